@@ -1,12 +1,29 @@
 #include "app/linux_readers.h"
 
+#include "platform/linux/linux_dynamic_store.h"
+#include "platform/linux/linux_host_name_source.h"
+#include "platform/linux/linux_interface_address_list.h"
+#include "platform/linux/linux_interface_statistics.h"
+#include "platform/linux/linux_numeric_name_service.h"
+
 namespace hv::app {
+
+providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root) {
+  using namespace platform::linux;
+  return {std::make_shared<LinuxInterfaceStatistics>(root), std::make_shared<LinuxInterfaceAddressList>(),
+          std::make_shared<LinuxNumericNameService>(), std::make_shared<LinuxDynamicStore>(root),
+          std::make_shared<LinuxHostNameSource>(root)};
+}
 
 sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) {
   sampling::SamplerReaders readers;
-  (void)environment;
   // Each provider binds its reader below, in sampler order:
   // cpu, memory, network, system, processes, gpu, storage, power.
+  auto network = std::make_shared<providers::NetworkReader>(linuxNetworkServices(environment.root));
+  readers.network = [network](bool includePointToPoint, double uptime) {
+    return network->read(includePointToPoint, uptime);
+  };
+  readers.resetNetwork = [network] { network->resetBaselines(); };
   return readers;
 }
 

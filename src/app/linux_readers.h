@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/linux/file_root.h"
+#include "providers/network_reader.h"
 #include "sampling/sampler_readers.h"
 
 namespace hv::app {
@@ -21,5 +22,8 @@ struct ReaderEnvironment {
 // created here and captured by its operation; the sampler then touches it
 // only on its provider's queue.
 sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment);
+
+// The Linux services behind one network reader, reading files under `root`.
+providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root);
 
 }  // namespace hv::app
