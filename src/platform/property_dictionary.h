@@ -13,7 +13,7 @@
 
 namespace hv::platform {
 
-using PropertyValue = std::variant<bool, std::int64_t, double, std::string>;
+using PropertyValue = std::variant<std::string, std::int64_t, double, bool>;
 using PropertyDictionary = std::map<std::string, PropertyValue, std::less<>>;
 
 }  // namespace hv::platform

@@ -22,7 +22,7 @@
 #include "platform/linux/linux_clock.h"
 #include "platform/text.h"
 #include "tests/doubles/command.h"
-#include "tests/doubles/temp_tree.h"
+#include "tests/doubles/temporary_tree.h"
 
 namespace hv::app {
 namespace {
@@ -123,10 +123,10 @@ class NamespaceThread {
     if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) error = "cannot enter the network namespace";
     if (fd >= 0) ::close(fd);
     if (error.empty()) {
-      tree_.mkdir("sys");
-      tree_.mkdir("proc");
-      tree_.link("proc/net", "/proc/thread-self/net");
-      if (::mount("sysfs", tree_.path("sys").c_str(), "sysfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+      tree_.mkdir("/sys");
+      tree_.mkdir("/proc");
+      tree_.symlink("/proc/thread-self/net", "/proc/net");
+      if (::mount("sysfs", tree_.path("/sys").c_str(), "sysfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
         error = "cannot mount a sysfs for the namespace: " + std::string(std::strerror(errno));
       else
         mounted_ = true;
@@ -142,11 +142,11 @@ class NamespaceThread {
       item();
       lock.lock();
     }
-    if (mounted_) ::umount2(tree_.path("sys").c_str(), MNT_DETACH);
+    if (mounted_) ::umount2(tree_.path("/sys").c_str(), MNT_DETACH);
   }
 
   std::string netns_;
-  testing::TempTree tree_;
+  testing::TemporaryTree tree_;
   bool mounted_ = false;
   std::string error_;
   std::thread thread_;

@@ -11,7 +11,7 @@
 #include "platform/linux/linux_interface_statistics.h"
 #include "platform/linux/linux_numeric_name_service.h"
 #include "platform/network_constants.h"
-#include "tests/doubles/temp_tree.h"
+#include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
 namespace {
@@ -63,7 +63,7 @@ TEST(LinuxDynamicStore, DefaultRouteWithTheLowestMetricIsThePrimaryInterface) {
 }
 
 TEST(LinuxDynamicStore, AnswersTheTwoKeysFromTheTreeAndNothingElse) {
-  testing::TempTree tree;
+  testing::TemporaryTree tree;
   tree.write("proc/net/ipv6_route", std::string(32, '0') + " 00 " + std::string(32, '0') + " 00 " +
                                         std::string(32, '0') + " 00000400 00000002 00000000 00000003 wg0\n");
   LinuxDynamicStore store{FileRoot(tree.root())};
@@ -91,7 +91,7 @@ std::vector<std::tuple<unsigned, std::uint64_t, std::uint64_t>> decode(std::span
 }
 
 TEST(LinuxInterfaceStatistics, SysfsCountersBecomeInterfaceMessagesWithNamesFromTheSameTable) {
-  testing::TempTree tree;
+  testing::TemporaryTree tree;
   tree.write("sys/class/net/eth0/ifindex", "2\n");
   tree.write("sys/class/net/eth0/statistics/rx_bytes", "18446744073709551615\n");
   tree.write("sys/class/net/eth0/statistics/tx_bytes", "5000000000\n");
