@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/kernel_parameters.h"
+
 namespace hv::platform {
 
 class InterfaceStatistics {
@@ -17,7 +19,7 @@ class InterfaceStatistics {
   // With `buffer` null: stores in `*length` the size the value needs now.
   // Otherwise copies the value into `buffer` (`*length` bytes available) and
   // stores the count written. Returns 0, or an error number:
-  // network::errorNoMemory when the value does not fit.
+  // kernel_parameter_result::noMemory when the value does not fit.
   virtual int sysctl(std::span<const int> name, std::uint8_t* buffer, std::size_t* length) = 0;
   // The name of interface `index`, written zero-terminated into `nameBuffer`
   // (network::interfaceNameSize bytes) and returned; null for an unknown index.

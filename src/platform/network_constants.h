@@ -29,9 +29,6 @@ inline constexpr int protocolFamilyRoute = 17;
 inline constexpr int routeInterfaceList2 = 6;
 inline constexpr int interfaceListName[6] = {controlNetwork, protocolFamilyRoute, 0, 0, routeInterfaceList2, 0};
 
-// Error number of a read whose buffer is too small for the value.
-inline constexpr int errorNoMemory = 12;
-
 // One interface-information message (little-endian): length (u16 at +0),
 // version (u8 at +2), type (u8 at +3), interface index (u16 at +12), then a
 // 64-bit statistics record at +32 whose input and output byte counts sit at

@@ -128,7 +128,7 @@ bool NetworkReader::read64BitInterfaceCounters() {
     length = routeBuffer.size();
     const int error = statistics.sysctl(name, routeBuffer.data(), &length);
     if (error == 0) break;
-    if (error != net::errorNoMemory || reads >= 3) return fail();
+    if (error != platform::kernel_parameter_result::noMemory || reads >= 3) return fail();
     std::size_t again = 0;
     if (statistics.sysctl(name, nullptr, &again) != 0 || !usableSize(again)) return fail();
     const std::size_t grown = std::min(std::max(2 * routeBuffer.size(), again), maximumRouteBufferSize);

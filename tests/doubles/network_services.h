@@ -96,7 +96,7 @@ class FakeInterfaceStatistics final : public platform::InterfaceStatistics {
       if (error != 0) return error;
     }
     const std::size_t needed = bytes.size() + extra_;
-    if (needed > *length) return net::errorNoMemory;
+    if (needed > *length) return platform::kernel_parameter_result::noMemory;
     std::memcpy(buffer, bytes.data(), bytes.size());
     *length = bytes.size();
     return 0;

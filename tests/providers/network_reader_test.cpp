@@ -14,6 +14,7 @@ using testing::ipv6Entry;
 using testing::linkEntry;
 using testing::upRunning;
 namespace net = platform::network;
+constexpr int noMemory = platform::kernel_parameter_result::noMemory;
 
 class NetworkReaderTest : public ::testing::Test {
  protected:
@@ -367,7 +368,7 @@ TEST_F(NetworkReaderTest, ValueThatGrowsIsReadAgainWithALargerBufferAtMostThreeT
   FakeNetwork other;
   other.statistics->set(1, "en0", 1, 1);
   other.addresses->entries = {linkEntry("en0")};
-  other.statistics->readErrors = {net::errorNoMemory, net::errorNoMemory};
+  other.statistics->readErrors = {noMemory, noMemory};
   NetworkReader r(other.services());
   EXPECT_FALSE(r.read(true, 1.0)) << "a baseline read, but the table was read";
   EXPECT_EQ(other.statistics->readBufferSizes, (std::vector<std::size_t>{160, 320, 640}));
@@ -378,7 +379,7 @@ TEST_F(NetworkReaderTest, ValueThatGrowsIsReadAgainWithALargerBufferAtMostThreeT
 
 TEST_F(NetworkReaderTest, GrowthThatCannotEnlargeTheBufferFails) {
   fake.statistics->probeSize = NetworkReader::maximumRouteBufferSize;
-  fake.statistics->readErrors = {net::errorNoMemory};
+  fake.statistics->readErrors = {noMemory};
   EXPECT_FALSE(read(1.0));
   EXPECT_EQ(fake.statistics->readBufferSizes.size(), 1u);
 }

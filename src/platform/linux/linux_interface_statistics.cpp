@@ -1,7 +1,6 @@
 #include "platform/linux/linux_interface_statistics.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/interface_records.h"
@@ -41,7 +40,7 @@ void LinuxInterfaceStatistics::takeTable() {
 int LinuxInterfaceStatistics::sysctl(std::span<const int> name, std::uint8_t* buffer, std::size_t* length) {
   if (length == nullptr || !std::equal(name.begin(), name.end(), std::begin(net::interfaceListName),
                                        std::end(net::interfaceListName)))
-    return ENOENT;  // no such parameter
+    return kernel_parameter_result::notFound;
   std::lock_guard lock(mutex_);
   if (buffer == nullptr) {
     takeTable();
@@ -51,7 +50,7 @@ int LinuxInterfaceStatistics::sysctl(std::span<const int> name, std::uint8_t* bu
   }
   if (!streamFromProbe_) takeTable();
   streamFromProbe_ = false;
-  if (stream_.size() > *length) return net::errorNoMemory;
+  if (stream_.size() > *length) return platform::kernel_parameter_result::noMemory;
   std::copy(stream_.begin(), stream_.end(), buffer);
   *length = stream_.size();
   return 0;

@@ -131,7 +131,7 @@ TEST(LinuxInterfaceStatistics, SysfsCountersBecomeInterfaceMessagesWithNamesFrom
   EXPECT_EQ(decode(std::span<const std::uint8_t>(buffer.data(), length))[0], (Message{2, ~0ull, 6000000000ull}));
   std::vector<std::uint8_t> small(size - 1);
   length = small.size();
-  EXPECT_EQ(statistics.sysctl(name, small.data(), &length), net::errorNoMemory);
+  EXPECT_EQ(statistics.sysctl(name, small.data(), &length), platform::kernel_parameter_result::noMemory);
 
   char nameBuffer[net::interfaceNameSize] = {};
   ASSERT_NE(statistics.if_indextoname(2, nameBuffer), nullptr);
