@@ -206,6 +206,7 @@ std::strong_ordering compareMemberNames(std::string_view a, std::string_view b) 
 
 Result<std::string, JsonWriteError> prettyJson(const JsonValue& value) {
   std::string out;
+  out.reserve(4096);
   PrettyWriter writer(out);
   if (!writer.write(value, 0)) {
     return JsonWriteError{writer.failurePath() + " is not a finite number"};
@@ -217,19 +218,22 @@ Result<std::string, JsonWriteError> prettyJson(const JsonValue& value) {
 void appendJsonString(std::string& out, std::string_view value) {
   static constexpr char hex[] = "0123456789abcdef";
   out += '"';
+  // Bytes that need nothing are copied in runs; only the others stop a run.
+  std::size_t runStart = 0;
   std::size_t i = 0;
   while (i < value.size()) {
     const auto c = static_cast<unsigned char>(value[i]);
-    if (c >= 0x80) {
-      if (const std::size_t n = validUtf8Length(value, i); n > 0) {
-        out.append(value.substr(i, n));
-        i += n;
-      } else {
-        out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
-        ++i;
-      }
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
       continue;
     }
+    if (c >= 0x80) {
+      if (const std::size_t n = validUtf8Length(value, i); n > 0) {
+        i += n;
+        continue;
+      }
+    }
+    out.append(value.substr(runStart, i - runStart));
     switch (c) {
       case '"':
         out += "\\\"";
@@ -258,11 +262,12 @@ void appendJsonString(std::string& out, std::string_view value) {
           out += hex[c >> 4];
           out += hex[c & 0xF];
         } else {
-          out += static_cast<char>(c);
+          out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER for a stray byte
         }
     }
-    ++i;
+    runStart = ++i;
   }
+  out.append(value.substr(runStart));
   out += '"';
 }
 
