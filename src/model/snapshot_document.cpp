@@ -313,7 +313,9 @@ class ObjectReader {
   }
 
   // Any error so far makes every further member absent, so a reading stops
-  // at its first problem.
+  // at its first problem. An optional member given as null reads as absent,
+  // as other readers of such documents take it; a required one is then of
+  // the wrong type.
   const json* member(std::string_view name, bool required) {
     if (failure_ || !object_) return nullptr;
     const auto it = object_->find(name);
@@ -321,6 +323,7 @@ class ObjectReader {
       if (required) fail(qualified(name) + " is missing");
       return nullptr;
     }
+    if (!required && it->is_null()) return nullptr;
     return &*it;
   }
 

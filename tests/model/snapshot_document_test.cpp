@@ -310,6 +310,19 @@ TEST(SnapshotDocument, ReadingBackRefusesMissingOrMistypedMembers) {
     EXPECT_EQ(back.error().message, c.message);
   }
   EXPECT_EQ(decodedSnapshot("{\"cpu\": ").error().message, "the document is not valid JSON");
+
+  // Optional members read as absent when left out or given as null.
+  ordered_json j = doc.json;
+  j["cpu"].erase("temperatureCelsius");
+  j["cpu"]["nominalFrequencyHz"] = nullptr;
+  j["power"] = nullptr;
+  const auto back = decodedSnapshot(j.dump());
+  ASSERT_TRUE(back.hasValue()) << back.error().message;
+  EXPECT_FALSE(back->cpu.temperatureCelsius.has_value());
+  EXPECT_FALSE(back->cpu.nominalFrequencyHz.has_value());
+  EXPECT_FALSE(back->power.has_value());
+  j["cpu"]["model"] = nullptr;
+  EXPECT_EQ(decodedSnapshot(j.dump()).error().message, "cpu.model is not a string");
 }
 
 }  // namespace
