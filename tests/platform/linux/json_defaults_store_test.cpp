@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "model/app_settings.h"
-#include "tests/doubles/scratch_directory.h"
+#include "tests/doubles/file_state.h"
+#include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
 namespace {
@@ -19,8 +20,8 @@ using model::StoredValue;
 using testing::ageFile;
 using testing::modificationTime;
 using testing::readFile;
-using testing::ScratchDirectory;
-using testing::writeFile;
+using testing::TemporaryTree;
+using testing::entriesUnder;
 
 TEST(JsonDefaultsStore, UnusableFilesGiveTheDefaultsAndStayUntouched) {
   struct Case {
@@ -38,10 +39,10 @@ TEST(JsonDefaultsStore, UnusableFilesGiveTheDefaultsAndStayUntouched) {
        R"({"refreshInterval":"2","historyLength":45.0,"showMenuBar":"no","includePointToPointInterfaces":1,"appearance":["light"]})"},
   };
   for (const Case& c : cases) {
-    ScratchDirectory dir;
-    const std::string path = dir / "settings.json";
+    TemporaryTree dir;
+    const std::string path = dir.path("/settings.json").string();
     if (c.contents) {
-      writeFile(path, *c.contents);
+      dir.write("/settings.json", *c.contents);
       ageFile(path);
     }
     const long long mtime = modificationTime(path);
@@ -56,17 +57,17 @@ TEST(JsonDefaultsStore, UnusableFilesGiveTheDefaultsAndStayUntouched) {
     if (c.contents) {
       EXPECT_EQ(readFile(path), *c.contents) << c.what;
       EXPECT_EQ(modificationTime(path), mtime) << c.what;
-      EXPECT_EQ(dir.entries(), std::vector<std::string>{"settings.json"}) << c.what;
+      EXPECT_EQ(entriesUnder(dir.root()), std::vector<std::string>{"settings.json"}) << c.what;
     } else {
-      EXPECT_TRUE(dir.entries().empty()) << c.what;
+      EXPECT_TRUE(entriesUnder(dir.root()).empty()) << c.what;
     }
   }
 }
 
 TEST(JsonDefaultsStore, KeepsTheKindsOfJsonValuesApart) {
-  ScratchDirectory dir;
-  const std::string path = dir / "settings.json";
-  writeFile(path, "\xEF\xBB\xBF" R"({"whole": 2, "real": 2.0, "exponent": 1e2, "negative": -3,
+  TemporaryTree dir;
+  const std::string path = dir.path("/settings.json").string();
+  dir.write("/settings.json", "\xEF\xBB\xBF" R"({"whole": 2, "real": 2.0, "exponent": 1e2, "negative": -3,
       "tooBig": 9223372036854775808, "flag": true, "text": "dark", "list": [1], "object": {},
       "nothing": null, "twice": 1, "twice": "last"})");
   const JsonDefaultsStore store(path);
@@ -92,8 +93,8 @@ TEST(JsonDefaultsStore, KeepsTheKindsOfJsonValuesApart) {
 }
 
 TEST(JsonDefaultsStore, WrittenValuesReadBackWithTheirKind) {
-  ScratchDirectory dir;
-  const std::string path = dir / "config/host-vitals/settings.json";
+  TemporaryTree dir;
+  const std::string path = dir.path("/config/host-vitals/settings.json").string();
   {
     AppSettings settings(std::make_shared<JsonDefaultsStore>(path), nullptr);
     settings.setRefreshInterval(2);
@@ -125,19 +126,19 @@ TEST(JsonDefaultsStore, WrittenValuesReadBackWithTheirKind) {
 
   // New folders are the user's own.
   struct stat st {};
-  ASSERT_EQ(::stat((dir / "config").c_str(), &st), 0);
+  ASSERT_EQ(::stat(dir.path("/config").string().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::stat((dir / "config/host-vitals").c_str(), &st), 0);
+  ASSERT_EQ(::stat(dir.path("/config/host-vitals").string().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(JsonDefaultsStore, ARewriteKeepsUnknownMembersExactly) {
-  ScratchDirectory dir;
-  const std::string path = dir / "settings.json";
+  TemporaryTree dir;
+  const std::string path = dir.path("/settings.json").string();
   const std::string huge = R"("huge": 123456789012345678901234567890)";
   const std::string precise = R"("precise": 0.1000000000000000055511151231257827)";
   const std::string nested = R"("window": {"frame": [1, 2.50, "\u00e9"], "z": null})";
-  writeFile(path, "{" + huge + ", \"refreshInterval\": 5, " + precise + ",\n  " + nested + "}");
+  dir.write("/settings.json", "{" + huge + ", \"refreshInterval\": 5, " + precise + ",\n  " + nested + "}");
 
   JsonDefaultsStore store(path);
   store.setValue("refreshInterval", StoredValue{1.0});
@@ -151,22 +152,22 @@ TEST(JsonDefaultsStore, ARewriteKeepsUnknownMembersExactly) {
   EXPECT_EQ(written["refreshInterval"], 1.0);
   EXPECT_EQ(written["appearance"], "system");
   EXPECT_EQ(written.size(), 5u);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"settings.json"});
+  EXPECT_EQ(entriesUnder(dir.root()), std::vector<std::string>{"settings.json"});
 }
 
 TEST(JsonDefaultsStore, ARewriteOfAFileThatWasNotAnObjectHoldsOnlyTheAssignedKeys) {
-  ScratchDirectory dir;
-  const std::string path = dir / "settings.json";
-  writeFile(path, "[1,2]");
+  TemporaryTree dir;
+  const std::string path = dir.path("/settings.json").string();
+  dir.write("/settings.json", "[1,2]");
   JsonDefaultsStore store(path);
   store.setValue("historyLength", StoredValue{std::int64_t{45}});
   EXPECT_EQ(nlohmann::json::parse(readFile(path)), nlohmann::json({{"historyLength", 45}}));
 }
 
 TEST(JsonDefaultsStore, AFailedWriteKeepsTheValueInMemoryAndLeavesNothingBehind) {
-  ScratchDirectory dir;
-  writeFile(dir / "config", "a regular file where the folder should be");
-  const std::string path = dir / "config/host-vitals/settings.json";
+  TemporaryTree dir;
+  dir.write("/config", "a regular file where the folder should be");
+  const std::string path = dir.path("/config/host-vitals/settings.json").string();
 
   auto store = std::make_shared<JsonDefaultsStore>(path);
   AppSettings settings(store, nullptr);
@@ -176,8 +177,8 @@ TEST(JsonDefaultsStore, AFailedWriteKeepsTheValueInMemoryAndLeavesNothingBehind)
   EXPECT_EQ(store->value("historyLength"), StoredValue{std::int64_t{120}});
   ASSERT_TRUE(store->lastWriteError().has_value());
   EXPECT_EQ(store->lastWriteError()->message, "Could not write \u201C" + path + "\u201D: Not a directory");
-  EXPECT_EQ(readFile(dir / "config"), "a regular file where the folder should be");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"config"});
+  EXPECT_EQ(readFile(dir.path("/config").string()), "a regular file where the folder should be");
+  EXPECT_EQ(entriesUnder(dir.root()), std::vector<std::string>{"config"});
 }
 
 TEST(JsonDefaultsStore, DefaultPathFollowsTheXdgRules) {

@@ -6,14 +6,15 @@
 
 #include <csignal>
 
-#include "tests/doubles/scratch_directory.h"
+#include "tests/doubles/file_state.h"
+#include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
 namespace {
 
 using testing::readFile;
-using testing::ScratchDirectory;
-using testing::writeFile;
+using testing::TemporaryTree;
+using testing::entriesUnder;
 
 mode_t permissions(const std::string& path) {
   struct stat st {};
@@ -28,8 +29,8 @@ mode_t currentUmask() {
 }
 
 TEST(PosixAtomicFileWriter, CreatesAndReplacesWholeFilesLeavingNothingElse) {
-  ScratchDirectory dir;
-  const std::string target = dir / "out.json";
+  TemporaryTree dir;
+  const std::string target = dir.path("/out.json").string();
   const PosixAtomicFileWriter writer;
 
   ASSERT_EQ(writer.write(target, "first"), std::nullopt);
@@ -45,36 +46,36 @@ TEST(PosixAtomicFileWriter, CreatesAndReplacesWholeFilesLeavingNothingElse) {
 
   ASSERT_EQ(writer.write(target, ""), std::nullopt);
   EXPECT_EQ(readFile(target), "");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.json"});
+  EXPECT_EQ(entriesUnder(dir.root()), std::vector<std::string>{"out.json"});
 }
 
 TEST(PosixAtomicFileWriter, FailsWithTheSystemsReasonAndLeavesEverythingAsItWas) {
-  ScratchDirectory dir;
-  writeFile(dir / "plain", "keep me");
-  ::mkdir((dir / "folder").c_str(), 0755);
+  TemporaryTree dir;
+  dir.write("/plain", "keep me");
+  ::mkdir(dir.path("/folder").string().c_str(), 0755);
   struct Case {
     std::string path;
     const char* reason;
   };
   const Case cases[] = {
-      {dir / "plain/out.json", "Not a directory"},
-      {dir / "folder", "Is a directory"},
-      {dir / "missing/out.json", "No such file or directory"},
+      {dir.path("/plain/out.json").string(), "Not a directory"},
+      {dir.path("/folder").string(), "Is a directory"},
+      {dir.path("/missing/out.json").string(), "No such file or directory"},
   };
   const PosixAtomicFileWriter writer;
   for (const Case& c : cases) {
     const auto error = writer.write(c.path, "new");
     ASSERT_TRUE(error.has_value()) << c.path;
     EXPECT_EQ(error->message, "Could not write \u201C" + c.path + "\u201D: " + c.reason);
-    EXPECT_EQ(readFile(dir / "plain"), "keep me");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_EQ(readFile(dir.path("/plain").string()), "keep me");
+    EXPECT_EQ(entriesUnder(dir.root()), (std::vector<std::string>{"folder", "plain"}));
   }
 }
 
 TEST(PosixAtomicFileWriter, AFailureMidWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
-  ScratchDirectory dir;
-  const std::string target = dir / "out.json";
-  writeFile(target, "old contents");
+  TemporaryTree dir;
+  const std::string target = dir.path("/out.json").string();
+  dir.write("/out.json", "old contents");
 
   // The file-size limit makes the kernel refuse the write part way through
   // (EFBIG); its signal is ignored so that the call returns the error.
@@ -91,7 +92,7 @@ TEST(PosixAtomicFileWriter, AFailureMidWriteKeepsTheOldFileAndRemovesTheTemporar
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->message, "Could not write \u201C" + target + "\u201D: File too large");
   EXPECT_EQ(readFile(target), "old contents");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.json"});
+  EXPECT_EQ(entriesUnder(dir.root()), std::vector<std::string>{"out.json"});
 }
 
 }  // namespace
