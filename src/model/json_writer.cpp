@@ -78,8 +78,9 @@ void appendInteger(std::string& out, Integer value) {
 // One step of the path to a value, kept only so that an error can say where
 // it happened; formatted only then.
 struct PathStep {
-  std::string_view name;    // empty for an array element
-  std::size_t index = 0;
+  bool isElement = false;
+  std::string_view name;  // a member's name
+  std::size_t index = 0;  // an element's position
 };
 
 class PrettyWriter {
@@ -116,7 +117,7 @@ class PrettyWriter {
   std::string failurePath() const {
     std::string path;
     for (const PathStep& step : path_) {
-      if (step.name.empty()) {
+      if (step.isElement) {
         path += '[';
         appendInteger(path, step.index);
         path += ']';
@@ -139,7 +140,7 @@ class PrettyWriter {
     out_ += "[\n";
     for (std::size_t i = 0; i < elements.size(); ++i) {
       indent(depth + 1);
-      path_.push_back(PathStep{{}, i});
+      path_.push_back(PathStep{.isElement = true, .index = i});
       if (!write(elements[i], depth + 1)) return false;
       path_.pop_back();
       out_ += i + 1 < elements.size() ? ",\n" : "\n";
@@ -169,7 +170,7 @@ class PrettyWriter {
       indent(depth + 1);
       appendJsonString(out_, m.name);
       out_ += ": ";
-      path_.push_back(PathStep{m.name, 0});
+      path_.push_back(PathStep{.name = m.name});
       if (!write(m.value, depth + 1)) return false;
       path_.pop_back();
       out_ += i + 1 < members.size() ? ",\n" : "\n";
