@@ -1,13 +1,17 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/app_settings.h"
 
 #include "platform/text.h"
 
 namespace hv::app {
 
 std::string usageLine() {
-  return "usage: host-vitals [--snapshot [FILE|-]] [--sysroot DIR] [--timeout SECONDS] [--help] [--version]";
+  return "usage: host-vitals [--snapshot [FILE|-] [--timeout SECONDS] | --watch [FILE|-] [--interval SECONDS]\n"
+         "                   [--duration SECONDS]] [--sysroot DIR] [--help] [--version]";
 }
 
 std::string helpText() {
@@ -18,6 +22,12 @@ std::string helpText() {
          "  --snapshot [FILE|-]  read every provider once without a display, write the\n"
          "                       snapshot document to FILE (standard output for - or no\n"
          "                       FILE) and exit\n"
+         "  --watch [FILE|-]     run without a display and write one snapshot document\n"
+         "                       per update, each on one line, to FILE (standard output\n"
+         "                       for - or no FILE), until interrupted or --duration ends\n"
+         "  --interval SECONDS   how often --watch samples: 0.5, 1, 2, 5 or 10 (default:\n"
+         "                       the refresh interval of the settings; never saved)\n"
+         "  --duration SECONDS   how long --watch runs\n"
          "  --sysroot DIR        read /proc, /sys and /etc under DIR (a captured tree)\n"
          "  --timeout SECONDS    how long --snapshot waits for every provider (default 5)\n"
          "  --help               show this text\n"
@@ -33,6 +43,7 @@ bool isOption(std::string_view a) { return a.size() > 1 && a.front() == '-'; }
 std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine command;
   bool sawSnapshot = false;
+  bool sawWatch = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     // The option's value: the next argument, unless it is another option.
@@ -56,6 +67,32 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       if (auto file = value()) command.output = std::string(*file);
       continue;
     }
+    if (a == "--watch") {
+      if (sawWatch) return UsageError{"--watch is given twice"};
+      sawWatch = true;
+      command.mode = CommandLine::Mode::watch;
+      if (auto file = value()) command.output = std::string(*file);
+      continue;
+    }
+    if (a == "--duration") {
+      auto seconds = value();
+      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
+      if (!parsed || !std::isfinite(*parsed) || *parsed <= 0 || *parsed > 31'536'000) {
+        return UsageError{"--duration needs a number of seconds above 0 (at most a year)"};
+      }
+      command.durationSeconds = *parsed;
+      continue;
+    }
+    if (a == "--interval") {
+      auto seconds = value();
+      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
+      const auto& offered = model::AppSettings::refreshIntervals;
+      if (!parsed || std::find(offered.begin(), offered.end(), *parsed) == offered.end()) {
+        return UsageError{"--interval needs one of 0.5, 1, 2, 5 or 10 seconds"};
+      }
+      command.intervalSeconds = *parsed;
+      continue;
+    }
     if (a == "--sysroot") {
       auto dir = value();
       if (!dir || dir->empty()) return UsageError{"--sysroot needs a directory"};
@@ -73,6 +110,10 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     }
     return UsageError{isOption(a) ? "unknown option " + std::string(a)
                                   : "unexpected argument " + std::string(a)};
+  }
+  if (sawSnapshot && sawWatch) return UsageError{"--snapshot and --watch cannot be given together"};
+  if (!sawWatch && (command.durationSeconds || command.intervalSeconds)) {
+    return UsageError{command.durationSeconds ? "--duration goes with --watch" : "--interval goes with --watch"};
   }
   return command;
 }

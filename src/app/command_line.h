@@ -12,14 +12,18 @@
 namespace hv::app {
 
 struct CommandLine {
-  enum class Mode { dashboard, snapshot, help, version };
+  enum class Mode { dashboard, snapshot, watch, help, version };
   Mode mode = Mode::dashboard;
-  // --snapshot: the file to write, or "-" for standard output.
+  // --snapshot / --watch: the file to write, or "-" for standard output.
   std::string output = "-";
   // --sysroot DIR: root of every file-based source.
   std::string sysroot = "/";
   // --timeout SECONDS: how long the snapshot waits for every provider.
   double timeoutSeconds = 5;
+  // --watch: how long to run (absent: until interrupted), and the refresh
+  // interval to sample at (absent: the user's setting).
+  std::optional<double> durationSeconds;
+  std::optional<double> intervalSeconds;
 };
 
 struct UsageError {

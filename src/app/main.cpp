@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/snapshot_command.h"
+#include "app/watch_command.h"
 #include "hv/build_config.h"
 #include "platform/linux/json_defaults_store.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
       return 0;
     case Mode::snapshot:
       return hv::app::runSnapshotCommand(command, userSettings(), stdout, stderr);
+    case Mode::watch:
+      return hv::app::runWatchCommand(command, userSettings(), stdout, stderr);
     case Mode::dashboard:
       std::fprintf(stderr,
                    "host-vitals: this build has no dashboard window yet; use --snapshot for a reading\n");

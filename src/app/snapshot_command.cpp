@@ -19,13 +19,16 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
+bool sysrootIsUsable(const CommandLine& command, std::FILE* err) {
+  if (isDirectory(command.sysroot)) return true;
+  std::fprintf(err, "host-vitals: --sysroot %s is not a directory\n%s\n", command.sysroot.c_str(),
+               usageLine().c_str());
+  return false;
+}
+
 int runSnapshotCommand(const CommandLine& command, std::shared_ptr<model::UserDefaultsStore> defaults,
                        std::FILE* out, std::FILE* err) {
-  if (!isDirectory(command.sysroot)) {
-    std::fprintf(err, "host-vitals: --sysroot %s is not a directory\n%s\n", command.sysroot.c_str(),
-                 usageLine().c_str());
-    return 2;
-  }
+  if (!sysrootIsUsable(command, err)) return 2;
   HeadlessSession session(SessionOptions{.sysroot = command.sysroot, .defaults = std::move(defaults)});
   const auto missing = session.runUntilDelivered(command.timeoutSeconds);
   const auto document = model::encodedSnapshot(session.monitor().dashboardState().snapshot);

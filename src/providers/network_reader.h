@@ -98,8 +98,6 @@ class NetworkReader {
   // Link-local tests on numeric address texts (169.254.0.0/16, fe80::/10).
   static bool isLinkLocalIPv4(platform::NumericNameService& names, const std::string& address);
   static bool isLinkLocalIPv6(std::string_view address);
-  // Case-insensitive order with digit runs compared by value (en2 < en10).
-  static bool naturalLess(std::string_view a, std::string_view b);
 
  private:
   bool read64BitInterfaceCounters();

@@ -3,6 +3,8 @@
 // processes, and a churn of short-lived ones.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,8 +39,21 @@ std::string commOf(pid_t pid) {
   return comm.value_or("");
 }
 
+// These tests load the machine (busy children, thousands of forks), so the
+// test processes that run them take turns: each holds a lock file while it
+// runs, and a busy child's figure is not skewed by a fork storm next door.
 class LiveProcesses : public ::testing::Test {
  protected:
+  void SetUp() override {
+    lock_ = ::open("/tmp/host-vitals-live-process-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+  }
+  void TearDown() override {
+    children.stopAll();
+    if (lock_ >= 0) ::close(lock_);
+  }
+  int lock_ = -1;
+
   std::shared_ptr<platform::linux::LinuxClock> clock = std::make_shared<platform::linux::LinuxClock>();
   std::shared_ptr<providers::ProcessReader> reader = makeLinuxProcessReader(FileRoot(), clock);
   testing::ChildProcesses children;

@@ -225,18 +225,6 @@ TEST(NetworkReaderLinkLocal, Tests) {
     EXPECT_FALSE(NetworkReader::isLinkLocalIPv6(text)) << text;
 }
 
-TEST(NetworkReaderOrder, NaturalNameOrder) {
-  EXPECT_TRUE(NetworkReader::naturalLess("en2", "en10"));
-  EXPECT_FALSE(NetworkReader::naturalLess("en10", "en2"));
-  EXPECT_TRUE(NetworkReader::naturalLess("EN1", "en2"));
-  EXPECT_FALSE(NetworkReader::naturalLess("En1", "en1"));
-  EXPECT_FALSE(NetworkReader::naturalLess("en1", "En1"));
-  EXPECT_TRUE(NetworkReader::naturalLess("bridge0", "en0"));
-  EXPECT_TRUE(NetworkReader::naturalLess("en", "en0"));
-  EXPECT_TRUE(NetworkReader::naturalLess("eth0x", "eth1"));
-  EXPECT_TRUE(NetworkReader::naturalLess("en9", "en00010"));
-}
-
 TEST_F(NetworkReaderTest, OrderIsPrimaryThenAddressedThenBusierThenNaturalName) {
   fake.statistics->table.clear();
   const char* names[] = {"en10", "en2", "bridge0", "awdl0", "en0", "en7"};
