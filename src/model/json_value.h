@@ -23,38 +23,14 @@ class JsonValue {
 
   // Named constructors, so that a literal or an integer never silently picks
   // another kind (a const char* would otherwise become a boolean).
-  static JsonValue text(std::string_view value) {
-    JsonValue v(Kind::text);
-    v.text_ = value;
-    return v;
-  }
-  static JsonValue boolean(bool value) {
-    JsonValue v(Kind::boolean);
-    v.scalar_.boolean = value;
-    return v;
-  }
-  static JsonValue integer(std::int64_t value) {
-    JsonValue v(Kind::integer);
-    v.scalar_.integer = value;
-    return v;
-  }
-  static JsonValue unsignedInteger(std::uint64_t value) {
-    JsonValue v(Kind::unsignedInteger);
-    v.scalar_.unsignedInteger = value;
-    return v;
-  }
+  static JsonValue text(std::string_view value);
+  static JsonValue boolean(bool value);
+  static JsonValue integer(std::int64_t value);
+  static JsonValue unsignedInteger(std::uint64_t value);
   // A value that is not finite is accepted here and refused by the writer,
   // which names where it sits.
-  static JsonValue number(double value) {
-    JsonValue v(Kind::number);
-    v.scalar_.number = value;
-    return v;
-  }
-  static JsonValue array(std::vector<JsonValue> elements) {
-    JsonValue v(Kind::array);
-    v.elements_ = std::move(elements);
-    return v;
-  }
+  static JsonValue number(double value);
+  static JsonValue array(std::vector<JsonValue> elements);
   static JsonValue object(std::vector<JsonMember> members);
 
   Kind kind() const { return kind_; }
@@ -68,7 +44,7 @@ class JsonValue {
   const std::vector<JsonMember>& members() const { return members_; }
 
  private:
-  explicit JsonValue(Kind kind) : kind_(kind) {}
+  explicit JsonValue(Kind kind);
 
   // A plain tagged record rather than a variant: the vectors are empty (and
   // allocate nothing) for every other kind.
@@ -93,6 +69,39 @@ struct JsonMember {
 
 using JsonObject = std::vector<JsonMember>;
 
+// Defined here, where JsonMember is complete: making or returning a
+// JsonValue needs its members' destructors.
+inline JsonValue::JsonValue(Kind kind) : kind_(kind) {}
+inline JsonValue JsonValue::text(std::string_view value) {
+  JsonValue v(Kind::text);
+  v.text_ = value;
+  return v;
+}
+inline JsonValue JsonValue::boolean(bool value) {
+  JsonValue v(Kind::boolean);
+  v.scalar_.boolean = value;
+  return v;
+}
+inline JsonValue JsonValue::integer(std::int64_t value) {
+  JsonValue v(Kind::integer);
+  v.scalar_.integer = value;
+  return v;
+}
+inline JsonValue JsonValue::unsignedInteger(std::uint64_t value) {
+  JsonValue v(Kind::unsignedInteger);
+  v.scalar_.unsignedInteger = value;
+  return v;
+}
+inline JsonValue JsonValue::number(double value) {
+  JsonValue v(Kind::number);
+  v.scalar_.number = value;
+  return v;
+}
+inline JsonValue JsonValue::array(std::vector<JsonValue> elements) {
+  JsonValue v(Kind::array);
+  v.elements_ = std::move(elements);
+  return v;
+}
 inline JsonValue JsonValue::object(std::vector<JsonMember> members) {
   JsonValue v(Kind::object);
   v.members_ = std::move(members);

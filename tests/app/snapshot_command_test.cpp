@@ -117,7 +117,7 @@ TEST_F(SnapshotCommandTest, WatchWritesOneCompactDocumentPerCommitOnItsOwnLine) 
     EXPECT_GE(timestamp, previous);
     previous = timestamp;
   }
-  EXPECT_FALSE(documents.back()["processes"].empty()) << "the process reader delivered";
+  EXPECT_FALSE(documents.back()["processes"].empty()) << "the process reader delivered:\n" << watched.out.substr(0, 3000);
   EXPECT_EQ(std::get<double>(*userStore->value(model::AppSettings::refreshIntervalKey)), 10.0);
 
   // To a file, from a captured tree: the capture's processes are listed.
