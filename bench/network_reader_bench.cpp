@@ -30,6 +30,20 @@ void describeAddresses(testing::FakeInterfaceAddressList& list) {
   }
 }
 
+// Reads once a second of uptime (so every read measures a rate).
+void measureReads(benchmark::State& state, providers::NetworkReader& reader) {
+  double uptime = 100;
+  reader.read(true, uptime);
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    uptime += 1;
+    auto stats = reader.read(true, uptime);
+    shown = stats ? stats->interfaces.size() : 0;
+    benchmark::DoNotOptimize(stats);
+  }
+  state.counters["interfaces"] = static_cast<double>(shown);
+}
+
 void BM_NetworkReaderReadSysfsTree(benchmark::State& state) {
   testing::TemporaryTree tree;
   for (int i = 0; i < interfaceCount; ++i) {
@@ -47,16 +61,7 @@ void BM_NetworkReaderReadSysfsTree(benchmark::State& state) {
   providers::NetworkReader reader({std::make_shared<platform::linux::LinuxInterfaceStatistics>(root),
                                    fakes.addresses, fakes.numericNames,
                                    std::make_shared<platform::linux::LinuxDynamicStore>(root), fakes.hostName});
-  double uptime = 100;
-  reader.read(true, uptime);
-  std::size_t shown = 0;
-  for (auto _ : state) {
-    uptime += 1;
-    auto stats = reader.read(true, uptime);
-    shown = stats ? stats->interfaces.size() : 0;
-    benchmark::DoNotOptimize(stats);
-  }
-  state.counters["interfaces"] = static_cast<double>(shown);
+  measureReads(state, reader);
 }
 
 void BM_NetworkReaderReadScripted(benchmark::State& state) {
@@ -65,16 +70,7 @@ void BM_NetworkReaderReadScripted(benchmark::State& state) {
   describeAddresses(*fakes.addresses);
   fakes.dynamicStore->setPrimary("IPv4", "eth7");
   providers::NetworkReader reader(fakes.services());
-  double uptime = 100;
-  reader.read(true, uptime);
-  std::size_t shown = 0;
-  for (auto _ : state) {
-    uptime += 1;
-    auto stats = reader.read(true, uptime);
-    shown = stats ? stats->interfaces.size() : 0;
-    benchmark::DoNotOptimize(stats);
-  }
-  state.counters["interfaces"] = static_cast<double>(shown);
+  measureReads(state, reader);
 }
 
 void BM_NetworkReaderReadThisMachine(benchmark::State& state) {

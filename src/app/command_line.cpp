@@ -51,6 +51,13 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       if (i + 1 >= arguments.size() || isOption(arguments[i + 1])) return std::nullopt;
       return arguments[++i];
     };
+    // The option's value as a finite number.
+    auto number = [&]() -> std::optional<double> {
+      auto text = value();
+      auto parsed = text ? platform::text::parseDouble(*text) : std::nullopt;
+      if (parsed && !std::isfinite(*parsed)) parsed.reset();
+      return parsed;
+    };
     if (a == "--help" || a == "-h") {
       command.mode = CommandLine::Mode::help;
       return command;
@@ -59,33 +66,26 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       command.mode = CommandLine::Mode::version;
       return command;
     }
-    if (a == "--snapshot") {
-      if (sawSnapshot) return UsageError{"--snapshot is given twice"};
-      sawSnapshot = true;
-      command.mode = CommandLine::Mode::snapshot;
+    if (a == "--snapshot" || a == "--watch") {
+      const bool watch = a == "--watch";
+      bool& seen = watch ? sawWatch : sawSnapshot;
+      if (seen) return UsageError{std::string(a) + " is given twice"};
+      seen = true;
+      command.mode = watch ? CommandLine::Mode::watch : CommandLine::Mode::snapshot;
       // The file is optional: the next argument is it unless it is an option.
       if (auto file = value()) command.output = std::string(*file);
       continue;
     }
-    if (a == "--watch") {
-      if (sawWatch) return UsageError{"--watch is given twice"};
-      sawWatch = true;
-      command.mode = CommandLine::Mode::watch;
-      if (auto file = value()) command.output = std::string(*file);
-      continue;
-    }
     if (a == "--duration") {
-      auto seconds = value();
-      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
-      if (!parsed || !std::isfinite(*parsed) || *parsed <= 0 || *parsed > 31'536'000) {
+      const auto parsed = number();
+      if (!parsed || *parsed <= 0 || *parsed > 31'536'000) {
         return UsageError{"--duration needs a number of seconds above 0 (at most a year)"};
       }
       command.durationSeconds = *parsed;
       continue;
     }
     if (a == "--interval") {
-      auto seconds = value();
-      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
+      const auto parsed = number();
       const auto& offered = model::AppSettings::refreshIntervals;
       if (!parsed || std::find(offered.begin(), offered.end(), *parsed) == offered.end()) {
         return UsageError{"--interval needs one of 0.5, 1, 2, 5 or 10 seconds"};
@@ -100,9 +100,8 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       continue;
     }
     if (a == "--timeout") {
-      auto seconds = value();
-      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
-      if (!parsed || !std::isfinite(*parsed) || *parsed <= 0 || *parsed > 3600) {
+      const auto parsed = number();
+      if (!parsed || *parsed <= 0 || *parsed > 3600) {
         return UsageError{"--timeout needs a number of seconds between 0 and 3600"};
       }
       command.timeoutSeconds = *parsed;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "platform/linux/linux_clock.h"
 #include "platform/text.h"
 #include "tests/doubles/child_processes.h"
+
+extern char** environ;
 
 namespace hv::app {
 namespace {
@@ -135,33 +138,35 @@ TEST_F(LiveProcesses, ChurnOfShortLivedProcessesLosesNoLongLivedOne) {
   std::vector<pid_t> longLived = children.pids();
   longLived.push_back(::getpid());
 
+  // Four spawners of 250 a second each: batches of 5 every 20 ms (catching
+  // up when behind) of `sleep` for 0 to 4 ms, so some children are listed
+  // and gone before their files are read. posix_spawn does not copy this
+  // process's memory, so the rate holds under the sanitizers too.
   std::atomic<bool> stop{false};
   std::atomic<long> started{0};
-  std::thread churn([&] {
-    // Batches of 10 every 10 ms (catching up when behind); each child lives
-    // a few milliseconds, so some are listed and gone before their files
-    // are read.
+  auto spawner = [&](int id) {
     auto next = std::chrono::steady_clock::now();
     std::vector<pid_t> batch;
     while (!stop.load()) {
       batch.clear();
-      for (int i = 0; i < 10; ++i) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-          const timespec pause{0, (i % 5) * 1'000'000L};
-          ::nanosleep(&pause, nullptr);
-          ::_exit(0);
-        }
-        if (pid > 0) batch.push_back(pid);
+      for (int i = 0; i < 5; ++i) {
+        std::string seconds = "0.00" + std::to_string((id + i) % 5);
+        char program[] = "/bin/sleep";
+        char* argv[] = {program, seconds.data(), nullptr};
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0) batch.push_back(pid);
       }
       for (pid_t pid : batch) ::waitpid(pid, nullptr, 0);
       started += static_cast<long>(batch.size());
-      next += std::chrono::milliseconds(10);
+      next += std::chrono::milliseconds(20);
       if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
     }
-  });
+  };
+  std::vector<std::thread> spawners;
+  for (int id = 0; id < 4; ++id) spawners.emplace_back(spawner, id);
 
   const auto begin = std::chrono::steady_clock::now();
+  auto nextRead = begin;
   int reads = 0;
   while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(30)) {
     const auto sample = reader->read();
@@ -172,10 +177,11 @@ TEST_F(LiveProcesses, ChurnOfShortLivedProcessesLosesNoLongLivedOne) {
       EXPECT_EQ(sample.sortedByCPU.size(), 18u);
     }
     ++reads;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    nextRead += std::chrono::milliseconds(500);
+    std::this_thread::sleep_until(nextRead);
   }
   stop = true;
-  churn.join();
+  for (auto& t : spawners) t.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_GE(reads, 55);
   const double rate = static_cast<double>(started.load()) / seconds;

@@ -215,7 +215,7 @@ TEST(LinuxProcessLibrary, ReusedPIDReadsTheNewProcess) {
   ::usleep(30000);  // so the new process starts at least one clock tick later
 
   pid_t reused = -1;
-  for (int attempt = 0; attempt < 20 && reused != pid; ++attempt) {
+  for (int attempt = 0; attempt < 200 && reused != pid; ++attempt) {
     const int fd = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
     if (fd < 0) GTEST_SKIP() << "this machine does not let a test choose the next pid";
     const std::string last = std::to_string(pid - 1);
