@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLayout>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
+
+#include "ui/toolkit/qt_colors.h"
 
 namespace hv::testing {
 
@@ -37,10 +40,23 @@ inline QString artifactsDir() {
   return dir;
 }
 
+// The image laid over the window background of the application's colour
+// scheme, as it would be seen (the checks use the transparent original).
+inline QImage onBackground(const QImage& image) {
+  QImage shown(image.size(), QImage::Format_ARGB32_Premultiplied);
+  shown.setDevicePixelRatio(image.devicePixelRatio());
+  const QRectF bounds(QPointF(), QSizeF(image.size()) / image.devicePixelRatio());
+  QPainter painter(&shown);
+  painter.fillRect(bounds, hv::ui::toolkit::backgroundGradient(
+                               hv::ui::toolkit::colorScheme(QApplication::palette()), bounds));
+  painter.drawImage(QPointF(), image);
+  return shown;
+}
+
 inline Renders renderBoth(QWidget& widget, const QString& name) {
   Renders r{render(widget, 1), render(widget, 2)};
-  r.x1.save(artifactsDir() + "/" + name + "@1x.png");
-  r.x2.save(artifactsDir() + "/" + name + "@2x.png");
+  onBackground(r.x1).save(artifactsDir() + "/" + name + "@1x.png");
+  onBackground(r.x2).save(artifactsDir() + "/" + name + "@2x.png");
   return r;
 }
 

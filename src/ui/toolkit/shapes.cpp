@@ -1,5 +1,6 @@
 #include "ui/toolkit/shapes.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,12 @@ void strokeTrimmedCircle(QPainter& painter, const QRectF& bounds, double from, d
     painter.drawArc(circle, start, span);
   }
   painter.restore();
+}
+
+double paintPixelRatio(const QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (engine && engine->paintDevice()) return engine->paintDevice()->devicePixelRatioF();
+  return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
 void vitalsBackground(QPainter& painter, const QRectF& bounds, const QColor& color, const Shape& shape) {

@@ -45,6 +45,11 @@ void strokeBorder(QPainter& painter, const Shape& shape, const QRectF& bounds, c
 // of the full turn, 0...1), starting at the top and running clockwise.
 void strokeTrimmedCircle(QPainter& painter, const QRectF& bounds, double from, double to, const QPen& pen);
 
+// Device pixels per point of what `painter` paints into: the screen's
+// backing store, or the image a widget is rendered into (the widget's own
+// ratio is the screen's even then). Images drawn by hand use it.
+double paintPixelRatio(const QPainter& painter);
+
 // Fills `shape` taking `bounds` with `color` (behind whatever is drawn next).
 void vitalsBackground(QPainter& painter, const QRectF& bounds, const QColor& color, const Shape& shape);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/toolkit/foreground.h"
+#include "ui/toolkit/shapes.h"
 #include "ui/toolkit/symbols.h"
 
 namespace hv::ui::toolkit {
@@ -33,10 +34,10 @@ QSize SymbolImage::sizeHint() const {
 }
 
 void SymbolImage::paintEvent(QPaintEvent*) {
-  const QPixmap pixmap =
-      Symbols::pixmap(symbolKey_, side_, color_.value_or(foregroundColor(this)), devicePixelRatioF());
-  if (pixmap.isNull()) return;
   QPainter painter(this);
+  const QPixmap pixmap =
+      Symbols::pixmap(symbolKey_, side_, color_.value_or(foregroundColor(this)), paintPixelRatio(painter));
+  if (pixmap.isNull()) return;
   const QPointF topLeft((width() - side_) / 2, (height() - side_) / 2);
   painter.drawPixmap(topLeft, pixmap);
 }
