@@ -19,26 +19,13 @@
 #include "platform/linux/linux_load_average.h"
 #include "platform/linux/meminfo.h"
 #include "tests/doubles/capture_tree.h"
+#include "tests/doubles/file_state.h"
+#include "tests/doubles/standard_tools.h"
 
 namespace hv::app {
 namespace {
 
 using sampling::Provider;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string commandOutput(const char* command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command, "r"), ::pclose);
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) out += chunk.data();
-  return out;
-}
 
 bool delivered(const std::vector<Provider>& missing, Provider p) {
   return std::find(missing.begin(), missing.end(), p) == missing.end();
@@ -55,18 +42,16 @@ TEST(LinuxFigures, ThisMachineThroughTheMonitor) {
   const auto missing = session.runUntilDelivered(8);
   stop = true;
   busy.join();
-  const std::string loadavg = fileText("/proc/loadavg");
-  const auto meminfo = platform::linux::parseMeminfo(fileText("/proc/meminfo"));
+  const std::string loadavg = testing::readFile("/proc/loadavg");
+  const auto meminfo = platform::linux::parseMeminfo(testing::readFile("/proc/meminfo"));
   ASSERT_TRUE(delivered(missing, Provider::cpu));
   ASSERT_TRUE(delivered(missing, Provider::memory));
   const model::SystemSnapshot& s = session.monitor().dashboardState().snapshot;
 
-  const int nproc = std::stoi(commandOutput("nproc"));
+  const int nproc = testing::nprocCount();
   EXPECT_EQ(s.cpu.logicalCoreCount, nproc);
-  EXPECT_EQ(s.cpu.model, platform::linux::cpuinfoModelName(fileText("/proc/cpuinfo")).value_or("Unknown Processor"));
-  const int coresPerSocket = std::stoi(commandOutput("lscpu | sed -n 's/^Core(s) per socket: *//p'"));
-  const int sockets = std::stoi(commandOutput("lscpu | sed -n 's/^Socket(s): *//p'"));
-  EXPECT_EQ(s.cpu.physicalCoreCount, coresPerSocket * sockets);
+  EXPECT_EQ(s.cpu.model, platform::linux::cpuinfoModelName(testing::readFile("/proc/cpuinfo")).value_or("Unknown Processor"));
+  EXPECT_EQ(s.cpu.physicalCoreCount, testing::lscpuPhysicalCores());
   double expected[3] = {};
   ASSERT_EQ(platform::linux::parseLoadAverage(loadavg, expected), 3);
   ASSERT_EQ(s.cpu.loadAverage.size(), 3u);
@@ -88,25 +73,10 @@ TEST(LinuxFigures, CapturedMachineThroughTheMonitor) {
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     const std::string path = capture.root() + "/proc/stat";
-    const std::string original = fileText(path);
+    const std::string original = testing::readFile(path);
     for (std::uint64_t round = 1; !stop; ++round) {
-      std::istringstream in(original);
-      std::ostringstream out;
-      std::string line;
-      while (std::getline(in, line)) {
-        if (line.rfind("cpu", 0) != 0) {
-          out << line << '\n';
-          continue;
-        }
-        std::istringstream fields(line);
-        std::string name;
-        fields >> name;
-        out << name;
-        std::uint64_t v;
-        for (int i = 0; fields >> v; ++i) out << ' ' << (i == 0 ? v + 25 * round : i == 3 ? v + 75 * round : v);
-        out << '\n';
-      }
-      std::ofstream(path + ".new", std::ios::trunc) << out.str();
+      const std::string next = testing::advancedProcStat(original, 25 * round, 75 * round);
+      std::ofstream(path + ".new", std::ios::trunc) << next;
       std::filesystem::rename(path + ".new", path);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -24,27 +24,14 @@
 #include "providers/cpu_reader.h"
 #include "providers/memory_reader.h"
 #include "tests/doubles/capture_tree.h"
+#include "tests/doubles/file_state.h"
+#include "tests/doubles/standard_tools.h"
 #include "tests/doubles/manual_clock.h"
 
 namespace hv::providers {
 namespace {
 
 namespace pl = platform::linux;
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string commandOutput(const char* command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command, "r"), ::pclose);
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get())) out += chunk.data();
-  return out;
-}
 
 struct LinuxReaders {
   LinuxReaders(const std::string& root, std::shared_ptr<const platform::Clock> clock,
@@ -66,27 +53,10 @@ struct LinuxReaders {
   MemoryReader memory;
 };
 
-// Adds `step` to every counter of every processor line of the tree's
-// /proc/stat (the rest of the file unchanged).
 void advanceStat(const testing::CaptureTree& capture, std::uint64_t userStep, std::uint64_t idleStep) {
   const std::string path = capture.root() + "/proc/stat";
-  std::istringstream in(fileText(path));
-  std::ostringstream out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("cpu", 0) == 0) {
-      std::istringstream fields(line);
-      std::string name;
-      fields >> name;
-      out << name;
-      std::uint64_t v;
-      for (int i = 0; fields >> v; ++i) out << ' ' << (i == 0 ? v + userStep : i == 3 ? v + idleStep : v);
-      out << '\n';
-    } else {
-      out << line << '\n';
-    }
-  }
-  std::ofstream(path, std::ios::trunc) << out.str();
+  const std::string next = testing::advancedProcStat(testing::readFile(path), userStep, idleStep);
+  std::ofstream(path, std::ios::trunc) << next;
 }
 
 TEST(LinuxCPUAndMemory, CapturedMachineGivesRecords) {
@@ -109,8 +79,8 @@ TEST(LinuxCPUAndMemory, CapturedMachineGivesRecords) {
   // /proc/meminfo and /proc/zoneinfo.
   const auto mem = r.memory.read();
   ASSERT_TRUE(mem);
-  const auto meminfo = pl::parseMeminfo(fileText(capture.root() + "/proc/meminfo"));
-  const auto zones = pl::parseZoneinfo(fileText(capture.root() + "/proc/zoneinfo"));
+  const auto meminfo = pl::parseMeminfo(testing::readFile(capture.root() + "/proc/meminfo"));
+  const auto zones = pl::parseZoneinfo(testing::readFile(capture.root() + "/proc/zoneinfo"));
   const auto available = pl::estimateMemAvailable(meminfo, zones, 4096);
   ASSERT_TRUE(available);
   EXPECT_GT(*available, *meminfo.memFree);
@@ -143,7 +113,7 @@ TEST(LinuxCPUAndMemory, LiveMachineMatchesTheStandardTools) {
 
   // Memory against /proc/meminfo, read right after.
   const auto mem = r.memory.read();
-  const auto meminfo = pl::parseMeminfo(fileText("/proc/meminfo"));
+  const auto meminfo = pl::parseMeminfo(testing::readFile("/proc/meminfo"));
   ASSERT_TRUE(mem && meminfo.memTotal && meminfo.memAvailable);
   EXPECT_EQ(mem->totalBytes, *meminfo.memTotal * 1024);
   const double freeUsed = (static_cast<double>(*meminfo.memTotal) - *meminfo.memAvailable) * 1024;
@@ -155,9 +125,9 @@ TEST(LinuxCPUAndMemory, LiveMachineMatchesTheStandardTools) {
   volatile std::uint64_t spin = 0;
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
   const auto cpu = r.cpu.read();
-  const std::string loadavg = fileText("/proc/loadavg");
+  const std::string loadavg = testing::readFile("/proc/loadavg");
   ASSERT_TRUE(cpu);
-  const int nproc = std::stoi(commandOutput("nproc"));
+  const int nproc = testing::nprocCount();
   EXPECT_EQ(cpu->logicalCoreCount, nproc);
   EXPECT_EQ(static_cast<int>(cpu->perCoreUsage.size()), nproc);
   EXPECT_GE(cpu->totalUsage, 0.0);
@@ -166,10 +136,8 @@ TEST(LinuxCPUAndMemory, LiveMachineMatchesTheStandardTools) {
   const double busyProcessors = std::accumulate(cpu->perCoreUsage.begin(), cpu->perCoreUsage.end(), 0.0);
   EXPECT_GT(busyProcessors, 0.6);
   EXPECT_GT(cpu->totalUsage * nproc, 0.6);
-  EXPECT_EQ(cpu->model, pl::cpuinfoModelName(fileText("/proc/cpuinfo")).value_or("Unknown Processor"));
-  const int coresPerSocket = std::stoi(commandOutput("lscpu | sed -n 's/^Core(s) per socket: *//p'"));
-  const int sockets = std::stoi(commandOutput("lscpu | sed -n 's/^Socket(s): *//p'"));
-  EXPECT_EQ(cpu->physicalCoreCount, coresPerSocket * sockets);
+  EXPECT_EQ(cpu->model, pl::cpuinfoModelName(testing::readFile("/proc/cpuinfo")).value_or("Unknown Processor"));
+  EXPECT_EQ(cpu->physicalCoreCount, testing::lscpuPhysicalCores());
   double expected[3] = {};
   ASSERT_EQ(pl::parseLoadAverage(loadavg, expected), 3);
   ASSERT_EQ(cpu->loadAverage.size(), 3u);
