@@ -1,5 +1,8 @@
 #include "app/linux_readers.h"
 
+#include "platform/linux/linux_power_sources.h"
+#include "providers/power_reader.h"
+
 namespace hv::app {
 
 sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) {
@@ -7,6 +10,9 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
   (void)environment;
   // Each provider binds its reader below, in sampler order:
   // cpu, memory, network, system, processes, gpu, storage, power.
+  readers.power = [sources = std::make_shared<platform::linux::LinuxPowerSources>(environment.root)] {
+    return providers::PowerReader::read(*sources);
+  };
   return readers;
 }
 
