@@ -1,7 +1,9 @@
 #include "app/linux_readers.h"
 
+#include "platform/linux/linux_mounted_volumes.h"
 #include "platform/linux/linux_power_sources.h"
 #include "providers/power_reader.h"
+#include "providers/storage_reader.h"
 
 namespace hv::app {
 
@@ -10,6 +12,11 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
   (void)environment;
   // Each provider binds its reader below, in sampler order:
   // cpu, memory, network, system, processes, gpu, storage, power.
+  readers.volumes = [reader = std::make_shared<providers::StorageReader>(
+                         std::make_shared<platform::linux::LinuxMountedVolumes>(
+                             environment.root, std::make_shared<platform::linux::LiveVolumeSystemCalls>()))] {
+    return reader->read();
+  };
   readers.power = [sources = std::make_shared<platform::linux::LinuxPowerSources>(environment.root)] {
     return providers::PowerReader::read(*sources);
   };
