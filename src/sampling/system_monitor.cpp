@@ -212,45 +212,45 @@ void SystemMonitor::requestPower(bool force, std::uint64_t g) {
 void SystemMonitor::receiveCPU(std::optional<model::CPUStats> cpu, std::uint64_t g) {
   if (g != generation_ || !cpu) return;
   pendingUpdate_.cpu = std::move(cpu);
-  scheduleCommit();
+  accepted(Provider::cpu);
 }
 
 void SystemMonitor::receiveMemory(std::optional<model::MemoryStats> memory, std::uint64_t g) {
   if (g != generation_ || !memory) return;
   pendingUpdate_.memory = std::move(memory);
-  scheduleCommit();
+  accepted(Provider::memory);
 }
 
 void SystemMonitor::receiveNetwork(std::optional<model::NetworkStats> network, std::uint64_t g) {
   if (g != generation_ || !network) return;
   pendingUpdate_.network = std::move(network);
-  scheduleCommit();
+  accepted(Provider::network);
 }
 
 void SystemMonitor::receiveSystemInfo(model::SystemInfoStats system, std::uint64_t g) {
   if (g != generation_) return;
   pendingUpdate_.system = std::move(system);
-  scheduleCommit();
+  accepted(Provider::system);
 }
 
 void SystemMonitor::receiveProcesses(model::ProcessSample sample, std::uint64_t g) {
   // An empty sample never clears the lists on screen.
   if (g != generation_ || sample.all.empty()) return;
   pendingUpdate_.processSample = std::move(sample);
-  scheduleCommit();
+  accepted(Provider::processes);
 }
 
 void SystemMonitor::receiveGPUs(std::optional<std::vector<model::GPUStats>> gpus, std::uint64_t g) {
   if (g != generation_ || !gpus) return;
   pendingUpdate_.gpus = std::move(gpus);
-  scheduleCommit();
+  accepted(Provider::gpu);
 }
 
 void SystemMonitor::receiveVolumes(std::optional<std::vector<model::VolumeStats>> volumes,
                                    std::uint64_t g) {
   if (g != generation_ || !volumes) return;
   pendingUpdate_.volumes = std::move(volumes);
-  scheduleCommit();
+  accepted(Provider::storage);
 }
 
 void SystemMonitor::receivePower(model::PowerReadResult power, std::uint64_t g) {
@@ -258,10 +258,15 @@ void SystemMonitor::receivePower(model::PowerReadResult power, std::uint64_t g) 
   if (g != generation_ || !power.isUpdate()) return;
   pendingUpdate_.power = power.power();
   pendingUpdate_.hasPowerUpdate = true;
-  scheduleCommit();
+  accepted(Provider::power);
 }
 
 // MARK: commit
+
+void SystemMonitor::accepted(Provider provider) {
+  scheduleCommit();
+  resultAccepted.emit(provider);
+}
 
 void SystemMonitor::scheduleCommit() {
   if (isDashboardLiveResizeActive_ || pendingCommitTask_) return;
@@ -336,7 +341,11 @@ void SystemMonitor::commitPendingUpdate() {
   PendingUpdate update = std::exchange(pendingUpdate_, PendingUpdate{});
   if (update.isEmpty()) return;
 
-  DashboardState state = dashboardState_;
+  // Folded in place: every step below that modifies the state also marks it
+  // changed (the GPU history is only emptied when the first device differs,
+  // which means the list differs), so a commit that changes nothing leaves
+  // the state exactly as it was, as the working copy would.
+  DashboardState& state = dashboardState_;
   const model::Date now = clock_->now();
   bool changed = false;
   model::SystemSnapshot& snap = state.snapshot;
@@ -411,7 +420,7 @@ void SystemMonitor::commitPendingUpdate() {
 
   if (!changed) return;
   snap.timestamp = now;
-  publish(std::move(state));
+  dashboardStateDidChange.emit();
 }
 
 void SystemMonitor::trimHistories(std::int64_t length) {

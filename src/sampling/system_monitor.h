@@ -57,6 +57,9 @@ class SystemMonitor : public std::enable_shared_from_this<SystemMonitor> {
   model::Signal<> dashboardStateDidChange;
   // After isPaused() changed.
   model::Signal<> isPausedDidChange;
+  // A provider's result was accepted into the buffer (it will be committed);
+  // lets a caller wait until every provider has delivered.
+  model::Signal<Provider> resultAccepted;
 
   // Starts the loop unless it runs or sampling is paused.
   void start();
@@ -125,6 +128,8 @@ class SystemMonitor : public std::enable_shared_from_this<SystemMonitor> {
   void receiveVolumes(std::optional<std::vector<model::VolumeStats>> volumes, std::uint64_t g);
   void receivePower(model::PowerReadResult power, std::uint64_t g);
 
+  // An accepted result: schedule the commit, then tell the observers.
+  void accepted(Provider provider);
   void scheduleCommit();
   void stopCoordinator(bool invalidatePendingResults);
   void publish(DashboardState state);

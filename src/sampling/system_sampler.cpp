@@ -174,6 +174,8 @@ bool SystemSampler::hasProvider(Provider provider) const {
   return false;
 }
 
-const ProviderGate& SystemSampler::gate(Provider provider) const { return *gates_[indexOf(provider)]; }
+std::shared_ptr<const ProviderGate> SystemSampler::gate(Provider provider) const {
+  return gates_[indexOf(provider)];
+}
 
 }  // namespace hv::sampling

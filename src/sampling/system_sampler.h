@@ -67,7 +67,9 @@ class SystemSampler {
 
   // Whether the provider has a reader in this sampler.
   bool hasProvider(Provider provider) const;
-  const ProviderGate& gate(Provider provider) const;
+  // The provider's gate; shared, so it can be observed after the sampler is
+  // gone (tests of invalidation).
+  std::shared_ptr<const ProviderGate> gate(Provider provider) const;
 
  private:
   struct Core;

@@ -5,6 +5,12 @@
 // due order (ties in scheduling order), moving the clock to each callback's
 // time first, so delays are tested exactly and without sleeping.
 //
+// A timer never fires early: after(d) falls due d plus a small latency
+// (1 µs by default) after it was set, as a real sleep takes slightly longer
+// than asked. Without it, a run started exactly one interval after the
+// previous one could look a rounding error too early to a gate comparing
+// uptimes in floating point.
+//
 // post() may be called from any thread; everything else on the test thread.
 
 #include <cstdint>
@@ -21,13 +27,14 @@ namespace hv::testing {
 
 class VirtualMainThread final : public sampling::MainThread {
  public:
-  explicit VirtualMainThread(std::shared_ptr<ManualClock> clock) : clock_(std::move(clock)) {}
+  explicit VirtualMainThread(std::shared_ptr<ManualClock> clock, double timerLatency = 1e-6)
+      : clock_(std::move(clock)), timerLatency_(timerLatency) {}
 
   void post(std::function<void()> fn) override { schedule(0, std::move(fn), nullptr); }
 
   sampling::TaskHandle after(double seconds, std::function<void()> fn) override {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    schedule(seconds > 0 ? seconds : 0, std::move(fn), cancelled);
+    schedule((seconds > 0 ? seconds : 0) + timerLatency_, std::move(fn), cancelled);
     return sampling::TaskHandle(cancelled);
   }
 
@@ -79,6 +86,7 @@ class VirtualMainThread final : public sampling::MainThread {
   }
 
   std::shared_ptr<ManualClock> clock_;
+  double timerLatency_;
   mutable std::mutex mutex_;
   std::map<std::pair<double, std::uint64_t>, Item> items_;
   std::uint64_t sequence_ = 0;
