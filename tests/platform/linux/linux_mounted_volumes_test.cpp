@@ -7,7 +7,8 @@
 #include <set>
 
 #include "providers/storage_reader.h"
-#include "tests/doubles/fixture_tree.h"
+#include "tests/doubles/capture_tree.h"
+#include "tests/doubles/temporary_tree.h"
 #include "tests/doubles/volume_system_calls.h"
 
 namespace hv::platform::linux {
@@ -38,9 +39,8 @@ TEST(LinuxMountedVolumes, CapturedTables) {
   calls->capacities = {{"/", {1000, 400}}, {overlay, {2000, 100}}, {vsan, {3000, 3000}}};
 
   {  // procfs: pseudo filesystems and the three NFS mounts stacked on one point.
-    testing::FixtureTree tree;
-    tree.link("/proc/self/mountinfo", captures + "/procfs/fixtures/proc/26231/mountinfo");
-    auto volumes = std::make_shared<LinuxMountedVolumes>(FileRoot(tree.root()), calls);
+    testing::CaptureTree capture("procfs/fixtures");  // proc/self is a link to 26231
+    auto volumes = std::make_shared<LinuxMountedVolumes>(FileRoot(capture.root()), calls);
     EXPECT_EQ(urlPaths(*volumes), (std::vector<std::string>{"/", "/mnt/nfs/test", overlay}));
     providers::StorageReader reader(volumes);
     auto list = reader.read();
@@ -50,8 +50,8 @@ TEST(LinuxMountedVolumes, CapturedTables) {
   }
   {  // node_exporter: /boot, an automount under binfmt_misc, a bind repeat of
      // /dev/sda, the gvfs user mount (neither block-backed nor in a user area).
-    testing::FixtureTree tree;
-    tree.link("/proc/self/mountinfo", captures + "/node_exporter/proc/1/mountinfo");
+    testing::TemporaryTree tree;
+    tree.symlink(captures + "/node_exporter/proc/1/mountinfo", "/proc/self/mountinfo");
     auto volumes = std::make_shared<LinuxMountedVolumes>(FileRoot(tree.root()), calls);
     EXPECT_EQ(urlPaths(*volumes), (std::vector<std::string>{"/", "/run/user/1000/gvfs", vsan, overlay}));
     providers::StorageReader reader(volumes);
@@ -65,7 +65,7 @@ TEST(LinuxMountedVolumes, CapturedTables) {
 // A small machine: an NVMe root with a label, a USB stick, a USB disk, an SD
 // card, an encrypted volume on a USB disk, a bind mount, hidden mounts.
 struct SyntheticMachine : ::testing::Test {
-  testing::FixtureTree tree;
+  testing::TemporaryTree tree;
   std::shared_ptr<ScriptedVolumeSystemCalls> calls = std::make_shared<ScriptedVolumeSystemCalls>();
 
   void SetUp() override {
@@ -97,14 +97,14 @@ struct SyntheticMachine : ::testing::Test {
     partition("mmcblk0", "mmcblk0p1", "179:1");
     // The encrypted volume sits on a partition of the USB disk.
     disk("dm-0", "../devices/virtual/block/dm-0", "0");
-    tree.link("/sys/dev/block/253:0", "../../devices/virtual/block/dm-0");
-    tree.link("/sys/class/block/dm-0", "../../devices/virtual/block/dm-0");
-    tree.link("/sys/devices/virtual/block/dm-0/slaves/sdb1", "../../../../" + links["sdb"] + "/sdb1");
+    tree.symlink("../../devices/virtual/block/dm-0", "/sys/dev/block/253:0");
+    tree.symlink("../../devices/virtual/block/dm-0", "/sys/class/block/dm-0");
+    tree.symlink("../../../../" + links["sdb"] + "/sdb1", "/sys/devices/virtual/block/dm-0/slaves/sdb1");
     disk("sde", "../devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sde", "0");
     partition("sde", "sde1", "8:65");
-    tree.link("/dev/disk/by-label/System\\x20Disk", "../../nvme0n1p2");
-    tree.link("/dev/disk/by-label/STICK", "../../sda1");
-    tree.link("/dev/disk/by-label/Bad\\xff", "../../sdb1");  // a label that is not UTF-8 loses that byte
+    tree.symlink("../../nvme0n1p2", "/dev/disk/by-label/System\\x20Disk");
+    tree.symlink("../../sda1", "/dev/disk/by-label/STICK");
+    tree.symlink("../../sdb1", "/dev/disk/by-label/Bad\\xff");  // a label that is not UTF-8 loses that byte
     calls->enterAll = false;
     for (const char* p : {"/", "/var/www", "/media/me/STICK", "/mnt/backup", "/media/me/CARD", "/home/me/vault",
                           "/srv/zfs", "/var/lib/docker/zfs"}) {
@@ -117,7 +117,7 @@ struct SyntheticMachine : ::testing::Test {
   // directory ("../devices/…/block/sda"), which holds "removable".
   void disk(const std::string& name, const std::string& target, const char* removable) {
     tree.write("/sys/" + target.substr(3) + "/removable", std::string(removable) + "\n");
-    tree.link("/sys/block/" + name, target);
+    tree.symlink(target, "/sys/block/" + name);
     links[name] = target.substr(3);
   }
   // A partition: a directory inside its disk's with a "partition" file, and
@@ -125,8 +125,8 @@ struct SyntheticMachine : ::testing::Test {
   void partition(const std::string& diskName, const std::string& part, const std::string& numbers) {
     const std::string device = links[diskName] + "/" + part;
     tree.write("/sys/" + device + "/partition", "1\n");
-    tree.link("/sys/class/block/" + part, "../../" + device);
-    tree.link("/sys/dev/block/" + numbers, "../../" + device);
+    tree.symlink("../../" + device, "/sys/class/block/" + part);
+    tree.symlink("../../" + device, "/sys/dev/block/" + numbers);
   }
   std::map<std::string, std::string> links;
 };
@@ -176,7 +176,7 @@ TEST_F(SyntheticMachine, AFailingStatvfsKeepsTheLastList) {
   calls->capacities.erase("/media/me/CARD");  // statvfs fails now
   EXPECT_EQ(reader.read(), std::nullopt);
   // Without mountinfo there is no enumeration.
-  tree.remove("/proc/self/mountinfo");
+  std::filesystem::remove(tree.path("/proc/self/mountinfo"));
   EXPECT_EQ(reader.read(), std::nullopt);
 }
 

@@ -4,7 +4,8 @@
 
 #include "platform/linux/power_supply.h"
 #include "providers/power_reader.h"
-#include "tests/doubles/fixture_tree.h"
+#include "tests/doubles/capture_tree.h"
+#include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
 namespace {
@@ -30,9 +31,8 @@ TEST(LinuxPowerSources, CapturedBatteriesGiveTheFiguresTheirValuesImply) {
   // procfs: the supplies are links into sys/devices; energy 49.45 of
   // 50.06 Wh at 4.83 W: 614.29 minutes. Its uevent disagrees (capacity 85,
   // energy 40.73 Wh); the attribute files are what counts.
-  testing::FixtureTree tree;
-  tree.mirror(captures + "/procfs/fixtures/sys", "/sys");
-  auto pf = PowerReader::read(LinuxPowerSources(FileRoot(tree.root())));
+  testing::CaptureTree capture("procfs/fixtures");
+  auto pf = PowerReader::read(LinuxPowerSources(FileRoot(capture.root())));
   ASSERT_TRUE(pf.isUpdate() && pf.power());
   EXPECT_DOUBLE_EQ(pf.power()->chargeFraction, 49450000.0 / 50060000.0);
   EXPECT_FALSE(pf.power()->isConnectedToAC);
@@ -41,12 +41,12 @@ TEST(LinuxPowerSources, CapturedBatteriesGiveTheFiguresTheirValuesImply) {
 }
 
 TEST(LinuxPowerSources, NoSupplyClassOrNoSysfs) {
-  testing::FixtureTree tree;
-  tree.makeDirectory("/sys/class");
+  testing::TemporaryTree tree;
+  tree.mkdir("/sys/class");
   // No power-supply class at all: no power source, an update without record.
   EXPECT_EQ(PowerReader::read(LinuxPowerSources(FileRoot(tree.root()))),
             model::PowerReadResult::update(std::nullopt));
-  tree.makeDirectory("/sys/class/power_supply");
+  tree.mkdir("/sys/class/power_supply");
   EXPECT_EQ(PowerReader::read(LinuxPowerSources(FileRoot(tree.root()))),
             model::PowerReadResult::update(std::nullopt));
   // A mains supply alone is no power source either.
@@ -55,7 +55,7 @@ TEST(LinuxPowerSources, NoSupplyClassOrNoSysfs) {
   EXPECT_EQ(PowerReader::read(LinuxPowerSources(FileRoot(tree.root()))),
             model::PowerReadResult::update(std::nullopt));
   // Without sysfs the information is not readable.
-  testing::FixtureTree empty;
+  testing::TemporaryTree empty;
   EXPECT_EQ(LinuxPowerSources(FileRoot(empty.root())).copyPowerSourcesInfo(), nullptr);
 }
 
