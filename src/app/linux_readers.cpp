@@ -1,9 +1,13 @@
 #include "app/linux_readers.h"
 
+#include "platform/linux/linux_kernel_parameters.h"
 #include "platform/linux/linux_mounted_volumes.h"
 #include "platform/linux/linux_power_sources.h"
+#include "platform/linux/linux_process_information.h"
+#include "platform/linux/platform_words.h"
 #include "providers/power_reader.h"
 #include "providers/storage_reader.h"
+#include "providers/system_info_reader.h"
 
 namespace hv::app {
 
@@ -12,6 +16,10 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
   (void)environment;
   // Each provider binds its reader below, in sampler order:
   // cpu, memory, network, system, processes, gpu, storage, power.
+  readers.systemInfo = [reader = std::make_shared<providers::SystemInfoReader>(providers::SystemInfoReader::Services{
+                            std::make_shared<platform::linux::LinuxKernelParameters>(environment.root),
+                            std::make_shared<platform::linux::LinuxProcessInformation>(environment.root),
+                            environment.clock, platform::linux::platformWords()})] { return reader->read(); };
   readers.volumes = [reader = std::make_shared<providers::StorageReader>(
                          std::make_shared<platform::linux::LinuxMountedVolumes>(
                              environment.root, std::make_shared<platform::linux::LiveVolumeSystemCalls>()))] {
