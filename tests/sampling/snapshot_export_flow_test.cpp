@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <future>
 #include <limits>
 
 #include "model/snapshot_document.h"
 #include "sampling/snapshot_export_flow.h"
+#include "tests/doubles/scoped_time_zone.h"
 #include "tests/doubles/snapshot_export.h"
 #include "tests/sampling/monitor_rig.h"
 
@@ -23,22 +22,10 @@ using hv::testing::ScriptedExportPresenter;
 class ExportFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedZone_ = tz;
-    ::setenv("TZ", "<+0530>-5:30", 1);
-    ::tzset();
     rig.make();
     rig.monitor->setExportServices({presenter, writer, starter.starter()});
     rig.monitor->togglePause();  // readings arrive only when a test delivers them
   }
-  void TearDown() override {
-    if (savedZone_) {
-      ::setenv("TZ", savedZone_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
   // Runs the worker, then the completion it posted.
   void finishWorker() {
     starter.runAll();
@@ -46,11 +33,11 @@ class ExportFlowTest : public ::testing::Test {
   }
   std::string documentOf(const model::SystemSnapshot& snapshot) { return model::encodedSnapshot(snapshot).value(); }
 
+  hv::testing::ScopedTimeZone zone{"<+0530>-5:30"};
   MonitorRig rig;
   std::shared_ptr<ScriptedExportPresenter> presenter = std::make_shared<ScriptedExportPresenter>();
   std::shared_ptr<RecordingFileWriter> writer = std::make_shared<RecordingFileWriter>();
   ManualDetachedStarter starter;
-  std::optional<std::string> savedZone_;
 };
 
 model::Date utc(int y, unsigned m, unsigned d, int hh, int mm, int ss) {

@@ -17,6 +17,7 @@
 
 #include "model/snapshot_document.h"
 #include "platform/linux/posix_atomic_file_writer.h"
+#include "tests/doubles/scoped_time_zone.h"
 #include "tests/doubles/snapshot_export.h"
 #include "tests/doubles/temporary_tree.h"
 #include "tests/sampling/monitor_rig.h"
@@ -74,9 +75,6 @@ std::string contents(const fs::path& file) {
 class QtExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedZone_ = tz;
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
     rig.make();
     rig.monitor->setExportServices(
         {presenter, std::make_shared<platform::linux::PosixAtomicFileWriter>(), starter.starter()});
@@ -85,12 +83,6 @@ class QtExportTest : public ::testing::Test {
   void TearDown() override {
     for (QFileDialog* d : openDialogs()) d->close();
     QApplication::processEvents();
-    if (savedZone_) {
-      ::setenv("TZ", savedZone_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
   }
 
   QFileDialog* theDialog() {
@@ -115,11 +107,11 @@ class QtExportTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  hv::testing::ScopedTimeZone zone{"UTC0"};
   MonitorRig rig;
   std::shared_ptr<QtSnapshotExportPresenter> presenter = std::make_shared<QtSnapshotExportPresenter>();
   ManualDetachedStarter starter;
   hv::testing::TemporaryTree tree;
-  std::optional<std::string> savedZone_;
 };
 
 TEST_F(QtExportTest, OneDialogForTwoQuickCallsWithTheTitleNameAndFilter) {
