@@ -60,7 +60,7 @@ void BM_NetworkReaderReadSysfsTree(benchmark::State& state) {
   const platform::linux::FileRoot root(tree.root());
   providers::NetworkReader reader({std::make_shared<platform::linux::LinuxInterfaceStatistics>(root),
                                    fakes.addresses, fakes.numericNames,
-                                   std::make_shared<platform::linux::LinuxDynamicStore>(root), fakes.hostName});
+                                   std::make_shared<platform::linux::LinuxDynamicStore>(root), fakes.processInformation});
   measureReads(state, reader);
 }
 

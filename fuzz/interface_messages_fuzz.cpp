@@ -11,6 +11,7 @@
 #include "platform/interface_records.h"
 #include "platform/network_constants.h"
 #include "providers/network_reader.h"
+#include "tests/doubles/process_information.h"
 
 namespace {
 
@@ -71,10 +72,6 @@ class NoStore final : public hv::platform::DynamicStore {
   std::optional<hv::platform::PropertyDictionary> copyValue(std::string_view) override { return std::nullopt; }
 };
 
-class FixedHost final : public hv::platform::HostNameSource {
- public:
-  std::string hostName() override { return "fuzz"; }
-};
 
 }  // namespace
 
@@ -90,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   statistics->stream.assign(data, data + size);
   statistics->probeSize = size / 2 + 1;
   hv::providers::NetworkReader reader({statistics, std::make_shared<OneLink>(), std::make_shared<NoNames>(),
-                                       std::make_shared<NoStore>(), std::make_shared<FixedHost>()});
+                                       std::make_shared<NoStore>(), std::make_shared<hv::testing::ScriptedProcessInformation>()});
   reader.read(true, 1.0);
   reader.read(false, 2.0);
   return 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/json_writer.h"
+#include "platform/localized_standard_compare.h"
 #include "platform/byte_layout.h"
 
 namespace hv::providers {
@@ -212,7 +212,7 @@ const std::optional<std::string>& NetworkReader::primaryInterfaceName(double upt
 
 const std::string& NetworkReader::hostname(double uptime) {
   if (!cachedHostname || uptime - lastHostnameLookupUptime >= hostnameLookupInterval) {
-    cachedHostname = services_.hostName->hostName();
+    cachedHostname = services_.processInformation->hostName();
     lastHostnameLookupUptime = uptime;
   }
   return *cachedHostname;
@@ -283,7 +283,7 @@ std::optional<model::NetworkStats> NetworkReader::read(bool includePointToPointI
                      const double aTotal = a.downloadBytesPerSecond + a.uploadBytesPerSecond;
                      const double bTotal = b.downloadBytesPerSecond + b.uploadBytesPerSecond;
                      if (aTotal != bTotal) return aTotal > bTotal;
-                     return model::compareMemberNames(a.name, b.name) < 0;
+                     return platform::localizedStandardCompare(a.name, b.name) < 0;
                    });
 
   // Step 7: the summary interface.

@@ -24,11 +24,11 @@
 
 #include "model/records.h"
 #include "platform/dynamic_store.h"
-#include "platform/host_name_source.h"
 #include "platform/interface_address_list.h"
 #include "platform/interface_statistics.h"
 #include "platform/network_constants.h"
 #include "platform/numeric_name_service.h"
+#include "platform/process_information.h"
 #include "providers/name_table.h"
 
 namespace hv::providers {
@@ -39,7 +39,7 @@ struct NetworkServices {
   std::shared_ptr<platform::InterfaceAddressList> addresses;
   std::shared_ptr<platform::NumericNameService> numericNames;
   std::shared_ptr<platform::DynamicStore> dynamicStore;
-  std::shared_ptr<platform::HostNameSource> hostName;
+  std::shared_ptr<const platform::ProcessInformation> processInformation;  // the host name
 };
 
 // The last sample of one interface.

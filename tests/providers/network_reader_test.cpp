@@ -282,13 +282,13 @@ TEST_F(NetworkReaderTest, HostNameIsLookedUpAtMostEverySixtySeconds) {
     fake.statistics->set(1, "en0", 1000 + 100 * static_cast<std::uint64_t>(i + 1), 500);
     ASSERT_TRUE(read(t));
   }
-  EXPECT_EQ(fake.hostName->lookups, 1);
-  fake.hostName->name = "renamed";
+  EXPECT_EQ(fake.processInformation->hostNameCalls, 1);
+  fake.processInformation->host = "renamed";
   fake.statistics->set(1, "en0", 9000, 500);
   auto stats = read(1005 + 60);
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->hostname, "renamed");
-  EXPECT_EQ(fake.hostName->lookups, 2);
+  EXPECT_EQ(fake.processInformation->hostNameCalls, 2);
 }
 
 TEST_F(NetworkReaderTest, AnInterfaceThatGoesAwayLosesItsBaseline) {
