@@ -40,10 +40,10 @@ class PropertyDictionary {
   const PropertyValue* find(std::string_view key) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  std::size_t size() const;
+  bool empty() const;
   bool allKeysAreText() const;
-  void clear() { entries_.clear(); }
+  void clear();
 
   bool operator==(const PropertyDictionary& other) const;
 
@@ -55,15 +55,17 @@ struct PropertyValue {
   using Storage = std::variant<bool, std::int64_t, double, std::string, PropertyBytes, PropertyDictionary>;
   Storage storage;
 
-  PropertyValue() : storage(false) {}
-  PropertyValue(bool v) : storage(v) {}
-  PropertyValue(int v) : storage(static_cast<std::int64_t>(v)) {}
-  PropertyValue(std::int64_t v) : storage(v) {}
-  PropertyValue(double v) : storage(v) {}
-  PropertyValue(std::string v) : storage(std::move(v)) {}
-  PropertyValue(const char* v) : storage(std::string(v)) {}
-  PropertyValue(PropertyBytes v) : storage(std::move(v)) {}
-  PropertyValue(PropertyDictionary v) : storage(std::move(v)) {}
+  // Defined below, where PropertyDictionary::Entry is complete (making a
+  // value instantiates the dictionary's members).
+  PropertyValue();
+  PropertyValue(bool v);
+  PropertyValue(int v);
+  PropertyValue(std::int64_t v);
+  PropertyValue(double v);
+  PropertyValue(std::string v);
+  PropertyValue(const char* v);
+  PropertyValue(PropertyBytes v);
+  PropertyValue(PropertyDictionary v);
 
   bool isBoolean() const { return std::holds_alternative<bool>(storage); }
   // A boolean value, absent for every other kind.
@@ -76,7 +78,7 @@ struct PropertyValue {
   const PropertyBytes* bytes() const { return std::get_if<PropertyBytes>(&storage); }
   const PropertyDictionary* dictionary() const { return std::get_if<PropertyDictionary>(&storage); }
 
-  bool operator==(const PropertyValue& other) const { return storage == other.storage; }
+  bool operator==(const PropertyValue& other) const;
 };
 
 struct PropertyDictionary::Entry {
@@ -86,6 +88,21 @@ struct PropertyDictionary::Entry {
   const std::string* textKey() const { return std::get_if<std::string>(&key); }
   bool operator==(const Entry& other) const { return key == other.key && value == other.value; }
 };
+
+inline PropertyValue::PropertyValue() : storage(false) {}
+inline PropertyValue::PropertyValue(bool v) : storage(v) {}
+inline PropertyValue::PropertyValue(int v) : storage(static_cast<std::int64_t>(v)) {}
+inline PropertyValue::PropertyValue(std::int64_t v) : storage(v) {}
+inline PropertyValue::PropertyValue(double v) : storage(v) {}
+inline PropertyValue::PropertyValue(std::string v) : storage(std::move(v)) {}
+inline PropertyValue::PropertyValue(const char* v) : storage(std::string(v)) {}
+inline PropertyValue::PropertyValue(PropertyBytes v) : storage(std::move(v)) {}
+inline PropertyValue::PropertyValue(PropertyDictionary v) : storage(std::move(v)) {}
+inline bool PropertyValue::operator==(const PropertyValue& other) const { return storage == other.storage; }
+
+inline std::size_t PropertyDictionary::size() const { return entries_.size(); }
+inline bool PropertyDictionary::empty() const { return entries_.empty(); }
+inline void PropertyDictionary::clear() { entries_.clear(); }
 
 inline PropertyDictionary::PropertyDictionary(
     std::initializer_list<std::pair<std::string, PropertyValue>> entries) {
