@@ -1,13 +1,47 @@
-#include <cstdio>
-#include <cstring>
+// host-vitals: the entry. The headless modes run here without Qt.
 
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/snapshot_command.h"
 #include "hv/build_config.h"
+#include "platform/linux/json_defaults_store.h"
+
+namespace {
+
+std::shared_ptr<hv::model::UserDefaultsStore> userSettings() {
+  using hv::platform::linux::JsonDefaultsStore;
+  if (auto path = JsonDefaultsStore::defaultPath()) return std::make_shared<JsonDefaultsStore>(*path);
+  return nullptr;  // no home folder: built-in defaults
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && (std::strcmp(argv[1], "--version") == 0)) {
-    std::printf("Host Vitals %s (%s)\n", hv::build::version, hv::build::buildNumber);
-    return 0;
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const auto parsed = hv::app::parseCommandLine(arguments);
+  if (const auto* error = std::get_if<hv::app::UsageError>(&parsed)) {
+    std::fprintf(stderr, "host-vitals: %s\n%s\n", error->message.c_str(), hv::app::usageLine().c_str());
+    return 2;
   }
-  std::fprintf(stderr, "host-vitals: nothing to run yet\n");
+  const auto& command = std::get<hv::app::CommandLine>(parsed);
+  using Mode = hv::app::CommandLine::Mode;
+  switch (command.mode) {
+    case Mode::help:
+      std::fputs(hv::app::helpText().c_str(), stdout);
+      return 0;
+    case Mode::version:
+      std::printf("Host Vitals %s (%s)\n", hv::build::version, hv::build::buildNumber);
+      return 0;
+    case Mode::snapshot:
+      return hv::app::runSnapshotCommand(command, userSettings(), stdout, stderr);
+    case Mode::dashboard:
+      std::fprintf(stderr,
+                   "host-vitals: this build has no dashboard window yet; use --snapshot for a reading\n");
+      return 2;
+  }
   return 2;
 }

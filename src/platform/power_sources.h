@@ -2,7 +2,8 @@
 
 // The power-source service the power reader calls: one snapshot of every
 // power source, the list of their handles, and one description dictionary
-// per source (keys and value kinds below).
+// per source (keys and value kinds below; a value of another kind reads as
+// missing).
 //
 // Ownership: the snapshot owns its list and its descriptions; a description
 // is borrowed and lives as long as the snapshot. Thread-safe to call from the
@@ -13,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/property_value.h"
+#include "platform/property_dictionary.h"
 
 namespace hv::platform {
 

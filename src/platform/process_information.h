@@ -1,9 +1,12 @@
 #pragma once
 
-// The process-information facts the system information reader reads: the
-// host name, the operating system, the thermal state and the low-power mode.
-// (Uptime comes from the Clock.) Safe to call from any thread.
+// The process-information service: facts readers fall back on when a kernel
+// parameter is missing (processor counts, physical memory), and the host
+// facts the system information reader reads (host name, operating system,
+// thermal state, low-power mode). Uptime comes from the Clock. Safe to call
+// from any thread.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,6 +34,10 @@ struct OperatingSystemDescription {
 class ProcessInformation {
  public:
   virtual ~ProcessInformation() = default;
+  virtual std::int64_t processorCount() const = 0;        // processors configured
+  virtual std::int64_t activeProcessorCount() const = 0;  // processors online
+  virtual std::uint64_t physicalMemory() const = 0;       // bytes
+
   virtual std::string hostName() const = 0;
   virtual OperatingSystemDescription operatingSystem() const = 0;
   virtual int thermalState() const = 0;

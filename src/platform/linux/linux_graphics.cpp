@@ -8,20 +8,20 @@ namespace {
 
 class CardService final : public AcceleratorService {
  public:
-  CardService(std::uint64_t id, std::string model, PropertyDictionary statistics)
+  CardService(std::uint64_t id, std::string model, PropertyListDictionary statistics)
       : id_(id), model_(std::move(model)), statistics_(std::move(statistics)) {}
 
   std::optional<std::uint64_t> registryEntryID() const override { return id_; }
-  std::optional<PropertyValue> createProperty(std::string_view key) const override {
-    if (key == modelKey) return PropertyValue(model_);
-    if (key == performanceStatisticsKey) return PropertyValue(statistics_);
+  std::optional<PropertyListValue> createProperty(std::string_view key) const override {
+    if (key == modelKey) return PropertyListValue(model_);
+    if (key == performanceStatisticsKey) return PropertyListValue(statistics_);
     return std::nullopt;
   }
 
  private:
   std::uint64_t id_;
   std::string model_;
-  PropertyDictionary statistics_;
+  PropertyListDictionary statistics_;
 };
 
 std::int64_t asInteger(std::uint64_t v) {
@@ -60,8 +60,8 @@ std::optional<GraphicsDevice> LinuxGraphics::createSystemDefaultDevice() {
   return device(boot != cards.end() ? *boot : cards.front());
 }
 
-PropertyDictionary LinuxGraphics::performanceStatistics(const DrmCard& card) {
-  PropertyDictionary stats;
+PropertyListDictionary LinuxGraphics::performanceStatistics(const DrmCard& card) {
+  PropertyListDictionary stats;
   if (isAsleep(root_, card)) return stats;
   std::optional<std::int64_t> busy;
   std::optional<std::uint64_t> used, total;

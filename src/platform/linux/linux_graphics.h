@@ -41,7 +41,7 @@ class LinuxGraphics final : public GraphicsDevices, public AcceleratorRegistry {
                               const std::function<void(const AcceleratorService&)>& body) override;
 
   std::string deviceName(const DrmCard& card);
-  PropertyDictionary performanceStatistics(const DrmCard& card);
+  PropertyListDictionary performanceStatistics(const DrmCard& card);
 
  private:
   GraphicsDevice device(const DrmCard& card);

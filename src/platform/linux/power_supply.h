@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/property_value.h"
+#include "platform/property_dictionary.h"
 
 namespace hv::platform::linux {
 
