@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "providers/gpu_reader.h"
 #include "tests/doubles/capture_tree.h"
+#include "tests/doubles/file_state.h"
 #include "tests/doubles/manual_clock.h"
 #include "tests/doubles/temporary_tree.h"
 
@@ -17,13 +16,6 @@ namespace {
 
 const std::string captures = std::string(HV_FIXTURES_DIR) + "/captures";
 const std::string lact = captures + "/LACT";
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::optional<std::vector<model::GPUStats>> readGPUs(const std::string& root,
                                                      std::shared_ptr<NvidiaManagement> nvidia = nullptr) {
@@ -47,7 +39,7 @@ std::vector<LactCard> lactCards() {
         if (name.rfind("card", 0) != 0) continue;
         const std::string snap = lact + "/expected-snap/lact_daemon__tests__" + vendor + "__" +
                                  gpu.path().filename().string() + ".snap";
-        const std::string text = fileText(snap);
+        const std::string text = testing::readFile(snap);
         const auto body = text.find("---", 3);
         cards.push_back({vendor, gpu.path().filename().string(), name,
                          nlohmann::json::parse(text.substr(text.find('\n', body) + 1))});
@@ -58,7 +50,7 @@ std::vector<LactCard> lactCards() {
 }
 
 TEST(PciIdDatabase, NamesAsTheCapturesExpect) {
-  const PciIdDatabase db = PciIdDatabase::parse(fileText(lact + "/snapshots/pci.ids"));
+  const PciIdDatabase db = PciIdDatabase::parse(testing::readFile(lact + "/snapshots/pci.ids"));
   const auto cards = lactCards();
   ASSERT_EQ(cards.size(), 26u);
   for (const LactCard& c : cards) {
