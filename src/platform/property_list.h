@@ -30,7 +30,13 @@ class PropertyListDictionary {
  public:
   struct Entry;
 
-  PropertyListDictionary() = default;
+  // The special members are defined below, once Entry is complete.
+  PropertyListDictionary();
+  PropertyListDictionary(const PropertyListDictionary&);
+  PropertyListDictionary(PropertyListDictionary&&) noexcept;
+  PropertyListDictionary& operator=(const PropertyListDictionary&);
+  PropertyListDictionary& operator=(PropertyListDictionary&&) noexcept;
+  ~PropertyListDictionary();
 
   // Appends an entry (an existing key is not replaced: the platform never
   // hands out a dictionary with a repeated key, and a double must not either).
@@ -38,11 +44,11 @@ class PropertyListDictionary {
   // The value under a text key, or null.
   const PropertyListValue* find(std::string_view key) const;
 
-  const std::vector<Entry>& entries() const { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  const std::vector<Entry>& entries() const;
+  std::size_t size() const;
+  bool empty() const;
   bool allKeysAreText() const;
-  void clear() { entries_.clear(); }
+  void clear();
 
   bool operator==(const PropertyListDictionary& other) const;
 
@@ -85,5 +91,16 @@ struct PropertyListDictionary::Entry {
   const std::string* textKey() const { return std::get_if<std::string>(&key); }
   bool operator==(const Entry& other) const { return key == other.key && value == other.value; }
 };
+
+inline PropertyListDictionary::PropertyListDictionary() = default;
+inline PropertyListDictionary::PropertyListDictionary(const PropertyListDictionary&) = default;
+inline PropertyListDictionary::PropertyListDictionary(PropertyListDictionary&&) noexcept = default;
+inline PropertyListDictionary& PropertyListDictionary::operator=(const PropertyListDictionary&) = default;
+inline PropertyListDictionary& PropertyListDictionary::operator=(PropertyListDictionary&&) noexcept = default;
+inline PropertyListDictionary::~PropertyListDictionary() = default;
+inline const std::vector<PropertyListDictionary::Entry>& PropertyListDictionary::entries() const { return entries_; }
+inline std::size_t PropertyListDictionary::size() const { return entries_.size(); }
+inline bool PropertyListDictionary::empty() const { return entries_.empty(); }
+inline void PropertyListDictionary::clear() { entries_.clear(); }
 
 }  // namespace hv::platform

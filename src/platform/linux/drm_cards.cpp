@@ -145,20 +145,26 @@ std::optional<double> readCardTemperature(const FileRoot& root, const DrmCard& c
   std::sort(chips.begin(), chips.end());
   for (const auto& [unused, chip] : chips) {
     const std::string dir = hwmonDir + "/" + chip + "/";
-    // Inputs by number (temp10 after temp2); the whole-GPU sensor first.
-    std::vector<std::pair<int, int>> inputs;  // (rank, number)
+    // Inputs by number (temp10 after temp2).
+    std::vector<int> inputs;
     for (const std::string& file : root.list(dir)) {
       if (!text::startsWith(file, "temp") || file.size() <= 10 || file.substr(file.size() - 6) != "_input") continue;
       auto n = text::parseUInt(std::string_view(file).substr(4, file.size() - 10));
-      if (!n || *n > 10000) continue;
-      const auto label = root.readValue(dir + "temp" + std::to_string(*n) + "_label");
-      const bool whole = label == "edge" || label == "pkg";
-      inputs.emplace_back(whole ? 0 : 1, static_cast<int>(*n));
+      if (n && *n <= 10000) inputs.push_back(static_cast<int>(*n));
     }
     std::sort(inputs.begin(), inputs.end());
-    for (const auto& [rank, n] : inputs) {
+    auto value = [&](int n) {
       const auto raw = root.read(dir + "temp" + std::to_string(n) + "_input", 64);
-      if (auto celsius = raw ? parseMillidegrees(*raw) : std::nullopt) return celsius;
+      return raw ? parseMillidegrees(*raw) : std::nullopt;
+    };
+    // The whole-GPU sensor first; labels are read only until it is found.
+    for (int n : inputs) {
+      const auto label = root.readValue(dir + "temp" + std::to_string(n) + "_label");
+      if (label != "edge" && label != "pkg") continue;
+      if (auto celsius = value(n)) return celsius;
+    }
+    for (int n : inputs) {
+      if (auto celsius = value(n)) return celsius;
     }
   }
   return std::nullopt;

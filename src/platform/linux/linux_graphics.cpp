@@ -33,23 +33,28 @@ std::int64_t asInteger(std::uint64_t v) {
 LinuxGraphics::LinuxGraphics(FileRoot root, std::shared_ptr<NvidiaManagement> nvidia, std::string pciIdsPath)
     : root_(root), nvidia_(std::move(nvidia)), names_(std::move(root), std::move(pciIdsPath)) {}
 
-std::string LinuxGraphics::deviceName(const DrmCard& card) {
+std::string LinuxGraphics::deviceName(const DrmCard& card, const std::vector<DrmCard>& cards) {
   if (card.vendorID && card.deviceID) {
-    const PciIdDatabase& db = names_.database();
+    std::vector<PciIdNames::Device> present;
+    for (const DrmCard& c : cards) {
+      if (c.vendorID && c.deviceID) present.push_back({*c.vendorID, *c.deviceID});
+    }
+    const PciIdDatabase& db = names_.database(present);
     return graphicsDeviceName(db.vendorName(*card.vendorID), db.deviceName(*card.vendorID, *card.deviceID),
                               *card.vendorID, *card.deviceID);
   }
   return card.driver.empty() ? "Graphics device" : "Graphics device (" + card.driver + ")";
 }
 
-GraphicsDevice LinuxGraphics::device(const DrmCard& card) {
+GraphicsDevice LinuxGraphics::device(const DrmCard& card, const std::vector<DrmCard>& cards) {
   const bool awake = !isAsleep(root_, card);
-  return GraphicsDevice{card.registryID(), deviceName(card), sharesSystemMemory(root_, card, awake), 0};
+  return GraphicsDevice{card.registryID(), deviceName(card, cards), sharesSystemMemory(root_, card, awake), 0};
 }
 
 std::vector<GraphicsDevice> LinuxGraphics::copyAllDevices() {
   std::vector<GraphicsDevice> devices;
-  for (const DrmCard& card : listDrmCards(root_)) devices.push_back(device(card));
+  const std::vector<DrmCard> cards = listDrmCards(root_);
+  for (const DrmCard& card : cards) devices.push_back(device(card, cards));
   return devices;
 }
 
@@ -57,7 +62,7 @@ std::optional<GraphicsDevice> LinuxGraphics::createSystemDefaultDevice() {
   const std::vector<DrmCard> cards = listDrmCards(root_);
   if (cards.empty()) return std::nullopt;
   auto boot = std::find_if(cards.begin(), cards.end(), [](const DrmCard& c) { return c.isBootDisplay; });
-  return device(boot != cards.end() ? *boot : cards.front());
+  return device(boot != cards.end() ? *boot : cards.front(), cards);
 }
 
 PropertyListDictionary LinuxGraphics::performanceStatistics(const DrmCard& card) {
@@ -92,8 +97,9 @@ PropertyListDictionary LinuxGraphics::performanceStatistics(const DrmCard& card)
 bool LinuxGraphics::forEachMatchingService(std::string_view className,
                                            const std::function<void(const AcceleratorService&)>& body) {
   if (className != acceleratorClassName) return true;  // no services of another class here
-  for (const DrmCard& card : listDrmCards(root_)) {
-    const CardService service(card.registryID(), deviceName(card), performanceStatistics(card));
+  const std::vector<DrmCard> cards = listDrmCards(root_);
+  for (const DrmCard& card : cards) {
+    const CardService service(card.registryID(), deviceName(card, cards), performanceStatistics(card));
     body(service);
   }
   return true;

@@ -40,11 +40,13 @@ class LinuxGraphics final : public GraphicsDevices, public AcceleratorRegistry {
   bool forEachMatchingService(std::string_view className,
                               const std::function<void(const AcceleratorService&)>& body) override;
 
-  std::string deviceName(const DrmCard& card);
+  // The card's name; `cards` are all cards present (the PCI id database,
+  // parsed on the first call, keeps their names).
+  std::string deviceName(const DrmCard& card, const std::vector<DrmCard>& cards);
   PropertyListDictionary performanceStatistics(const DrmCard& card);
 
  private:
-  GraphicsDevice device(const DrmCard& card);
+  GraphicsDevice device(const DrmCard& card, const std::vector<DrmCard>& cards);
 
   FileRoot root_;
   std::shared_ptr<NvidiaManagement> nvidia_;

@@ -36,7 +36,7 @@ bool parseIDAndName(std::string_view line, std::uint16_t& id, std::string_view& 
 
 }  // namespace
 
-PciIdDatabase PciIdDatabase::parse(std::string_view content) {
+PciIdDatabase PciIdDatabase::parse(std::string_view content, const Filter& keep) {
   PciIdDatabase db;
   std::optional<std::uint16_t> vendor;
   bool done = false;
@@ -53,7 +53,7 @@ PciIdDatabase PciIdDatabase::parse(std::string_view content) {
     std::string_view name;
     if (line.size() >= 2 && line[0] == '\t' && line[1] == '\t') return;  // a subsystem
     if (line[0] == '\t') {
-      if (vendor && parseIDAndName(line.substr(1), id, name)) {
+      if (vendor && parseIDAndName(line.substr(1), id, name) && (!keep || keep(*vendor, id))) {
         add(db.devices_, (std::uint32_t{*vendor} << 16) | id, name);
       }
       return;
@@ -64,7 +64,7 @@ PciIdDatabase PciIdDatabase::parse(std::string_view content) {
     }
     if (parseIDAndName(line, id, name)) {
       vendor = id;
-      add(db.vendors_, id, name);
+      if (!keep || keep(id, std::nullopt)) add(db.vendors_, id, name);
     } else {
       vendor.reset();  // devices under a malformed vendor line are not that vendor's
     }
@@ -97,9 +97,15 @@ std::size_t PciIdDatabase::memoryBytes() const {
   return pool_.capacity() + (vendors_.capacity() + devices_.capacity()) * sizeof(Entry);
 }
 
-const PciIdDatabase& PciIdNames::database() {
-  std::call_once(once_, [this] {
-    if (auto text = root_.read(path_, 64u << 20)) database_ = PciIdDatabase::parse(*text);
+const PciIdDatabase& PciIdNames::database(const std::vector<Device>& present) {
+  std::call_once(once_, [&] {
+    if (auto text = root_.read(path_, 64u << 20)) {
+      database_ = PciIdDatabase::parse(*text, [&](std::uint16_t vendor, std::optional<std::uint16_t> device) {
+        return std::any_of(present.begin(), present.end(), [&](const Device& d) {
+          return d.vendor == vendor && (!device || d.device == *device);
+        });
+      });
+    }
   });
   return database_;
 }

@@ -8,12 +8,13 @@
 //   <tab><tab>subvendor subdevice  subsystem_name
 //   C class  class_name  (the class lists, at the end)
 //
-// Only what naming a device needs is kept: vendor and device names, in one
-// string pool with two sorted tables. Subsystems, classes and comments are
-// dropped, and so is the file's text. A malformed line is skipped; a
+// Only what naming devices needs is kept: the vendor and device names asked
+// for, in one string pool with two sorted tables. Subsystems, classes,
+// comments and the file's text are dropped. A malformed line is skipped; a
 // repeated id keeps its first name.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,7 +27,10 @@ namespace hv::platform::linux {
 
 class PciIdDatabase {
  public:
-  static PciIdDatabase parse(std::string_view text);
+  // Which names to keep: `keep(vendor, nullopt)` for a vendor's name,
+  // `keep(vendor, device)` for a device's; every name when `keep` is empty.
+  using Filter = std::function<bool(std::uint16_t vendor, std::optional<std::uint16_t> device)>;
+  static PciIdDatabase parse(std::string_view text, const Filter& keep = nullptr);
 
   std::optional<std::string_view> vendorName(std::uint16_t vendor) const;
   std::optional<std::string_view> deviceName(std::uint16_t vendor, std::uint16_t device) const;
@@ -50,13 +54,23 @@ class PciIdDatabase {
 };
 
 // The machine's database under a root, parsed once, on the first lookup
-// (thread-safe). An unreadable file gives an empty database.
+// (thread-safe), keeping the names of the devices present then and of their
+// vendors: a graphics card that appears later (plugged in while the
+// application runs) gets the fallback name with its ids. An unreadable file
+// gives an empty database.
 class PciIdNames {
  public:
+  struct Device {
+    std::uint16_t vendor = 0;
+    std::uint16_t device = 0;
+  };
+
   explicit PciIdNames(FileRoot root, std::string path = "/usr/share/misc/pci.ids")
       : root_(std::move(root)), path_(std::move(path)) {}
 
-  const PciIdDatabase& database();
+  // `present`: the devices whose names are needed; only the first call's
+  // list counts.
+  const PciIdDatabase& database(const std::vector<Device>& present);
 
  private:
   FileRoot root_;

@@ -248,7 +248,7 @@ TEST(LinuxGraphics, CardListSkipsConnectorsAndFramebuffers) {
   EXPECT_EQ(cards[1].deviceID, 0x9a49);
 
   LinuxGraphics graphics(FileRoot(tree.root()), nullptr);
-  EXPECT_EQ(graphics.deviceName(cards[0]), "Graphics device (panfrost)");
+  EXPECT_EQ(graphics.deviceName(cards[0], cards), "Graphics device (panfrost)");
 }
 
 TEST(LinuxGraphics, ParsePCIAddress) {
