@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/linux/sysfs_names.h"
 #include "platform/linux/temperature_sensors.h"
 #include "platform/text.h"
 
@@ -14,23 +15,6 @@ using namespace std::string_view_literals;
 
 constexpr std::array firmwareFramebufferDrivers = {"simpledrm"sv, "efidrm"sv, "vesadrm"sv, "ofdrm"sv};
 constexpr std::uint16_t intelVendor = 0x8086;
-
-std::optional<std::uint32_t> hexField(std::string_view s, std::size_t digits) {
-  if (s.size() != digits) return std::nullopt;
-  std::uint32_t v = 0;
-  for (char c : s) {
-    int h = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-    if (h < 0) return std::nullopt;
-    v = v * 16 + static_cast<std::uint32_t>(h);
-  }
-  return v;
-}
-
-std::string_view baseName(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // "card12" -> 12; absent for connectors ("card0-DP-1"), render nodes and the rest.
 std::optional<int> cardNumber(std::string_view name) {
@@ -56,10 +40,10 @@ std::optional<std::uint16_t> idFile(const FileRoot& root, const std::string& pat
 std::optional<PCIAddress> parsePCIAddress(std::string_view s) {
   // dddd:bb:dd.f
   if (s.size() != 12 || s[4] != ':' || s[7] != ':' || s[10] != '.') return std::nullopt;
-  auto domain = hexField(s.substr(0, 4), 4);
-  auto bus = hexField(s.substr(5, 2), 2);
-  auto device = hexField(s.substr(8, 2), 2);
-  auto function = hexField(s.substr(11, 1), 1);
+  auto domain = fixedHex(s.substr(0, 4));
+  auto bus = fixedHex(s.substr(5, 2));
+  auto device = fixedHex(s.substr(8, 2));
+  auto function = fixedHex(s.substr(11, 1));
   if (!domain || !bus || !device || !function || *device > 31 || *function > 7) return std::nullopt;
   return PCIAddress{*domain, static_cast<std::uint8_t>(*bus), static_cast<std::uint8_t>(*device),
                     static_cast<std::uint8_t>(*function)};
@@ -93,7 +77,7 @@ std::vector<DrmCard> listDrmCards(const FileRoot& root) {
         } else if (key == "PCI_SLOT_NAME") {
           card.pciSlotName = std::string(value);
         } else if (key == "PCI_ID" && value.size() == 9 && value[4] == ':') {
-          auto v = hexField(value.substr(0, 4), 4), d = hexField(value.substr(5, 4), 4);
+          auto v = fixedHex(value.substr(0, 4)), d = fixedHex(value.substr(5, 4));
           if (v && d) {
             card.vendorID = static_cast<std::uint16_t>(*v);
             card.deviceID = static_cast<std::uint16_t>(*d);

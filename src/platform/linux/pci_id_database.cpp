@@ -5,32 +5,21 @@
 #include <cstdio>
 
 #include "platform/linux/firmware_text.h"
+#include "platform/linux/sysfs_names.h"
 #include "platform/text.h"
 
 namespace hv::platform::linux {
 
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Four hex digits followed by at least one space and a name.
 bool parseIDAndName(std::string_view line, std::uint16_t& id, std::string_view& name) {
   if (line.size() < 6) return false;
-  unsigned value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int h = hexValue(line[i]);
-    if (h < 0) return false;
-    value = value * 16 + static_cast<unsigned>(h);
-  }
-  if (line[4] != ' ' && line[4] != '\t') return false;
+  const auto value = fixedHex(line.substr(0, 4));
+  if (!value || (line[4] != ' ' && line[4] != '\t')) return false;
   name = text::trim(line.substr(5));
   if (name.empty()) return false;
-  id = static_cast<std::uint16_t>(value);
+  id = static_cast<std::uint16_t>(*value);
   return true;
 }
 
