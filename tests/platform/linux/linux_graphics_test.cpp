@@ -251,6 +251,30 @@ TEST(LinuxGraphics, CardListSkipsConnectorsAndFramebuffers) {
   EXPECT_EQ(graphics.deviceName(cards[0], cards), "Graphics device (panfrost)");
 }
 
+TEST(LinuxGraphics, TrapsInDriverFiles) {
+  testing::TemporaryTree tree;
+  const std::string device = "/sys/class/drm/card0/device/";
+  tree.write(device + "uevent", "DRIVER=amdgpu\nPCI_ID=1002:73bf\nPCI_SLOT_NAME=0000:0c:00.0\n");
+  tree.write(device + "gpu_busy_percent", "abc\n");           // not a number: absent
+  tree.write(device + "mem_info_vram_used", "");                // empty: absent
+  tree.write(device + "mem_info_vram_total", std::string("17163091968\n\0\0\0", 15));  // NUL padding
+  // The whole-GPU sensor reads a sentinel; the lowest-numbered plausible
+  // input stands in. temp10 sorts after temp2, not before.
+  tree.write(device + "hwmon/hwmon3/temp2_label", "edge\n");
+  tree.write(device + "hwmon/hwmon3/temp2_input", "-273150\n");
+  tree.write(device + "hwmon/hwmon3/temp10_input", "41000\n");
+  tree.write(device + "hwmon/hwmon3/temp3_input", "65261850\n");
+  tree.write(device + "hwmon/hwmon3/temp4_input", "52000\n");
+  tree.write(device + "hwmon/hwmon3/temp_bogus_input", "1000\n");
+  const auto cards = listDrmCards(FileRoot(tree.root()));
+  ASSERT_EQ(cards.size(), 1u);
+  const DrmCardStatistics s = readDrmCardStatistics(FileRoot(tree.root()), cards[0]);
+  EXPECT_EQ(s.busyPercent, std::nullopt);
+  EXPECT_EQ(s.vramUsedBytes, std::nullopt);
+  EXPECT_EQ(s.vramTotalBytes, 17163091968u);
+  EXPECT_EQ(s.temperatureCelsius, 52.0);
+}
+
 TEST(LinuxGraphics, ParsePCIAddress) {
   EXPECT_EQ(parsePCIAddress("0000:09:00.0"), (PCIAddress{0, 9, 0, 0}));
   EXPECT_EQ(parsePCIAddress("10000:c1:1f.7"), std::nullopt);
