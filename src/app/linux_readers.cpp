@@ -79,15 +79,15 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
                                                           kernelParameters, processInformation);
   readers.memory = [memory] { return memory->read(); };
 
+  auto system = std::make_shared<providers::SystemInfoReader>(providers::SystemInfoReader::Services{
+      kernelParameters, processInformation, environment.clock, linux::platformWords()});
+  readers.systemInfo = [system] { return system->read(); };
+
   auto network = std::make_shared<providers::NetworkReader>(linuxNetworkServices(root));
   readers.network = [network](bool includePointToPoint, double uptime) {
     return network->read(includePointToPoint, uptime);
   };
   readers.resetNetwork = [network] { network->resetBaselines(); };
-
-  auto system = std::make_shared<providers::SystemInfoReader>(providers::SystemInfoReader::Services{
-      kernelParameters, processInformation, environment.clock, linux::platformWords()});
-  readers.systemInfo = [system] { return system->read(); };
 
   auto processes = std::make_shared<providers::ProcessReader>(linuxProcessServices(root, environment.clock),
                                                               providers::Sysctl(*kernelParameters));
@@ -103,9 +103,8 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
       std::make_shared<linux::LinuxMountedVolumes>(root, std::make_shared<linux::LiveVolumeSystemCalls>()));
   readers.volumes = [storage] { return storage->read(); };
 
-  readers.power = [sources = std::make_shared<linux::LinuxPowerSources>(root)] {
-    return providers::PowerReader::read(*sources);
-  };
+  auto powerSources = std::make_shared<linux::LinuxPowerSources>(root);
+  readers.power = [powerSources] { return providers::PowerReader::read(*powerSources); };
   return readers;
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/property_list.h"
+#include "platform/property_value.h"
 
 namespace hv::platform {
 
@@ -24,7 +24,7 @@ class AcceleratorService {
   virtual ~AcceleratorService() = default;
   // Absent when the registry gives no ID for the entry.
   virtual std::optional<std::uint64_t> registryEntryID() const = 0;
-  virtual std::optional<PropertyListValue> createProperty(std::string_view key) const = 0;
+  virtual std::optional<PropertyValue> createProperty(std::string_view key) const = 0;
 };
 
 class AcceleratorRegistry {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/property_dictionary.h"
+#include "platform/property_value.h"
 
 namespace hv::platform {
 

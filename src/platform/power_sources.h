@@ -2,8 +2,7 @@
 
 // The power-source service the power reader calls: one snapshot of every
 // power source, the list of their handles, and one description dictionary
-// per source (keys and value kinds below; a value of another kind reads as
-// missing).
+// per source (keys and value kinds below).
 //
 // Ownership: the snapshot owns its list and its descriptions; a description
 // is borrowed and lives as long as the snapshot. Thread-safe to call from the
@@ -14,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/property_dictionary.h"
+#include "platform/property_value.h"
 
 namespace hv::platform {
 

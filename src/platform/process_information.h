@@ -1,10 +1,11 @@
 #pragma once
 
-// The process-information service: facts readers fall back on when a kernel
-// parameter is missing (processor counts, physical memory), and the host
-// facts the system information reader reads (host name, operating system,
-// thermal state, low-power mode). Uptime comes from the Clock. Safe to call
-// from any thread.
+// The process-information service: facts about the running system that are
+// not kernel parameters by name. The CPU and memory readers fall back on the
+// processor counts and physical memory when a kernel parameter is missing;
+// the system information reader reads the host name, the operating system,
+// the thermal state and the low-power mode. (Uptime comes from the Clock.)
+// Safe to call from any thread.
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +38,6 @@ class ProcessInformation {
   virtual std::int64_t processorCount() const = 0;        // processors configured
   virtual std::int64_t activeProcessorCount() const = 0;  // processors online
   virtual std::uint64_t physicalMemory() const = 0;       // bytes
-
   virtual std::string hostName() const = 0;
   virtual OperatingSystemDescription operatingSystem() const = 0;
   virtual int thermalState() const = 0;

@@ -82,24 +82,24 @@ std::string GPUReader::normalizedName(std::string_view name) {
   return out;
 }
 
-platform::PropertyListDictionary GPUReader::stringKeyedDictionary(const platform::PropertyListDictionary& dictionary) {
-  platform::PropertyListDictionary out;
+platform::PropertyDictionary GPUReader::stringKeyedDictionary(const platform::PropertyDictionary& dictionary) {
+  platform::PropertyDictionary out;
   for (const auto& entry : dictionary.entries()) {
     if (entry.textKey()) out.set(entry.key, entry.value);
   }
   return out;
 }
 
-platform::PropertyListDictionary GPUReader::performanceStatistics(const platform::AcceleratorService& service) {
+platform::PropertyDictionary GPUReader::performanceStatistics(const platform::AcceleratorService& service) {
   auto property = service.createProperty(platform::performanceStatisticsKey);
   if (!property) return {};
-  const platform::PropertyListDictionary* dictionary = property->dictionary();
+  const platform::PropertyDictionary* dictionary = property->dictionary();
   if (!dictionary) return {};
-  if (dictionary->allKeysAreText()) return std::move(*std::get_if<platform::PropertyListDictionary>(&property->storage));
+  if (dictionary->allKeysAreText()) return std::move(*std::get_if<platform::PropertyDictionary>(&property->storage));
   return stringKeyedDictionary(*dictionary);
 }
 
-void GPUReader::appendNumericValues(const platform::PropertyListDictionary& dictionary, const std::string& prefix,
+void GPUReader::appendNumericValues(const platform::PropertyDictionary& dictionary, const std::string& prefix,
                                     int depth, FlattenedValues& result) {
   if (depth > maximumDepth || result.size() >= maximumFlattenedPairs) return;
   for (const auto& entry : dictionary.entries()) {
@@ -109,7 +109,7 @@ void GPUReader::appendNumericValues(const platform::PropertyListDictionary& dict
     const std::string path = prefix.empty() ? *key : prefix + "." + *key;
     if (auto number = entry.value.number()) {
       result.emplace_back(lowerCased(path), *number);
-    } else if (const platform::PropertyListDictionary* nested = entry.value.dictionary()) {
+    } else if (const platform::PropertyDictionary* nested = entry.value.dictionary()) {
       if (nested->allKeysAreText()) appendNumericValues(*nested, path, depth + 1, result);
       else appendNumericValues(stringKeyedDictionary(*nested), path, depth + 1, result);
     }
@@ -161,7 +161,7 @@ std::optional<std::string> GPUReader::deviceName(const platform::AcceleratorServ
     if (text->empty()) return std::nullopt;
     return *text;
   }
-  if (const platform::PropertyListBytes* bytes = property->bytes()) {
+  if (const platform::PropertyBytes* bytes = property->bytes()) {
     auto end = std::find(bytes->begin(), bytes->end(), std::uint8_t{0});
     std::string text(bytes->begin(), end);
     if (!isValidUTF8(text)) return std::nullopt;
@@ -198,7 +198,7 @@ std::optional<std::vector<GPUReader::RegistryStats>> GPUReader::readRegistryStat
   registryStatsBuffer_.clear();
   const bool enumerated = services_.registry->forEachMatchingService(
       platform::acceleratorClassName, [&](const platform::AcceleratorService& service) {
-        const platform::PropertyListDictionary stats = performanceStatistics(service);
+        const platform::PropertyDictionary stats = performanceStatistics(service);
         flattenedValueBuffer_.clear();
         appendNumericValues(stats, "", 0, flattenedValueBuffer_);
         RegistryStats entry;

@@ -75,10 +75,10 @@ class GPUReader {
   static std::optional<std::uint64_t> byteValue(const FlattenedValues& values, const std::vector<std::string>& terms);
   // Appends the numbers (not booleans) of `dictionary`, at most 512 pairs from
   // at most four nesting levels.
-  static void appendNumericValues(const platform::PropertyListDictionary& dictionary, const std::string& prefix,
+  static void appendNumericValues(const platform::PropertyDictionary& dictionary, const std::string& prefix,
                                   int depth, FlattenedValues& result);
-  static platform::PropertyListDictionary stringKeyedDictionary(const platform::PropertyListDictionary& dictionary);
-  static platform::PropertyListDictionary performanceStatistics(const platform::AcceleratorService& service);
+  static platform::PropertyDictionary stringKeyedDictionary(const platform::PropertyDictionary& dictionary);
+  static platform::PropertyDictionary performanceStatistics(const platform::AcceleratorService& service);
   static std::optional<std::string> deviceName(const platform::AcceleratorService& service);
   // Lower case, letters and numbers only: "Apple M2 Max" -> "applem2max".
   static std::string normalizedName(std::string_view name);

@@ -227,9 +227,9 @@ const std::optional<std::string>& NetworkReader::primaryInterfaceName(double upt
   for (const char* key : {"State:/Network/Global/IPv4", "State:/Network/Global/IPv6"}) {
     const auto dictionary = services_.dynamicStore->copyValue(key);
     if (!dictionary) continue;
-    const auto entry = dictionary->find("PrimaryInterface");
-    if (entry == dictionary->end()) continue;
-    const auto* name = std::get_if<std::string>(&entry->second);
+    const platform::PropertyValue* entry = dictionary->find("PrimaryInterface");
+    if (!entry) continue;
+    const std::string* name = entry->text();
     if (name && !name->empty()) {
       cachedPrimaryInterfaceName = *name;
       return cachedPrimaryInterfaceName;

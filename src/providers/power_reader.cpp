@@ -11,20 +11,9 @@ namespace value = platform::power_source_value;
 
 namespace {
 
-const platform::PropertyValue* valueOf(const platform::PropertyDictionary& d, const char* name) {
-  auto it = d.find(std::string_view(name));
-  return it == d.end() ? nullptr : &it->second;
-}
-
 std::optional<std::int64_t> integerValue(const platform::PropertyDictionary& d, const char* name) {
-  const platform::PropertyValue* v = valueOf(d, name);
-  const std::int64_t* i = v ? std::get_if<std::int64_t>(v) : nullptr;
-  return i ? std::optional(*i) : std::nullopt;
-}
-
-const std::string* textValue(const platform::PropertyDictionary& d, const char* name) {
-  const platform::PropertyValue* v = valueOf(d, name);
-  return v ? std::get_if<std::string>(v) : nullptr;
+  const platform::PropertyValue* v = d.find(name);
+  return v ? v->integer() : std::nullopt;
 }
 
 // Minutes as the platform reports them; -1 (still estimating) and any other
@@ -36,9 +25,10 @@ std::optional<std::int64_t> minutesValue(const platform::PropertyDictionary& d, 
 }
 
 std::optional<std::int64_t> cycleCountValue(const platform::PropertyDictionary& d) {
-  if (auto i = integerValue(d, key::cycleCount)) return *i >= 0 ? i : std::nullopt;
-  const platform::PropertyValue* v = valueOf(d, key::cycleCount);
-  const double* n = v ? std::get_if<double>(v) : nullptr;
+  const platform::PropertyValue* v = d.find(key::cycleCount);
+  if (!v) return std::nullopt;
+  if (auto i = v->integer()) return *i >= 0 ? std::optional(*i) : std::nullopt;
+  auto n = v->number();
   // A floating-point count converts toward zero; one that no integer holds
   // is as unusable as a missing one.
   if (!n || !std::isfinite(*n) || *n < 0 || *n >= 9.2e18) return std::nullopt;
@@ -52,14 +42,13 @@ std::optional<model::PowerStats> PowerReader::stats(const platform::PropertyDict
   if (!current || *current < 0) return std::nullopt;
   auto max = integerValue(description, key::maxCapacity);
   if (!max || *max < 1) return std::nullopt;
-  const std::string* state = textValue(description, key::powerSourceState);
-  if (!state) return std::nullopt;
+  const platform::PropertyValue* state = description.find(key::powerSourceState);
+  if (!state || !state->text()) return std::nullopt;
 
   model::PowerStats stats;
-  stats.isConnectedToAC = *state == value::acPower;
-  if (const platform::PropertyValue* charging = valueOf(description, key::isCharging)) {
-    const bool* flag = std::get_if<bool>(charging);
-    stats.isCharging = flag && *flag;
+  stats.isConnectedToAC = *state->text() == value::acPower;
+  if (const platform::PropertyValue* charging = description.find(key::isCharging)) {
+    stats.isCharging = charging->boolean().value_or(false);
   }
   if (stats.isCharging) {
     stats.timeRemainingMinutes = minutesValue(description, key::timeToFullCharge);
@@ -67,8 +56,8 @@ std::optional<model::PowerStats> PowerReader::stats(const platform::PropertyDict
     stats.timeRemainingMinutes = minutesValue(description, key::timeToEmpty);
   }
   stats.cycleCount = cycleCountValue(description);
-  const std::string* name = textValue(description, key::name);
-  stats.name = name ? *name : "Battery";
+  const platform::PropertyValue* name = description.find(key::name);
+  stats.name = name && name->text() ? *name->text() : "Battery";
   stats.chargeFraction =
       std::clamp(static_cast<double>(*current) / static_cast<double>(*max), 0.0, 1.0);
   return stats;
@@ -87,12 +76,12 @@ model::PowerReadResult PowerReader::read(const platform::PowerSources& sources) 
   for (const platform::PowerSourceHandle& handle : *list) {
     if (!handle) return model::PowerReadResult::failure();
     const platform::PropertyDictionary* description = snapshot->powerSourceDescription(*handle);
-    const std::string* type = description ? textValue(*description, key::type) : nullptr;
-    if (!type) {
+    const platform::PropertyValue* type = description ? description->find(key::type) : nullptr;
+    if (!type || !type->text()) {
       incomplete = true;
       continue;
     }
-    const bool isInternalBattery = *type == value::internalBatteryType;
+    const bool isInternalBattery = *type->text() == value::internalBatteryType;
     auto record = stats(*description);
     if (!record) {
       incomplete = true;

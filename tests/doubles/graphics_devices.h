@@ -36,10 +36,10 @@ class ScriptedAcceleratorRegistry final : public platform::AcceleratorRegistry {
  public:
   struct Service final : platform::AcceleratorService {
     std::optional<std::uint64_t> id;
-    std::map<std::string, platform::PropertyListValue> properties;
+    std::map<std::string, platform::PropertyValue> properties;
 
     std::optional<std::uint64_t> registryEntryID() const override { return id; }
-    std::optional<platform::PropertyListValue> createProperty(std::string_view key) const override {
+    std::optional<platform::PropertyValue> createProperty(std::string_view key) const override {
       auto it = properties.find(std::string(key));
       if (it == properties.end()) return std::nullopt;
       return it->second;
@@ -52,7 +52,7 @@ class ScriptedAcceleratorRegistry final : public platform::AcceleratorRegistry {
 
   // A service with a model name and performance statistics.
   static Service service(std::optional<std::uint64_t> id, std::optional<std::string> model,
-                         platform::PropertyListDictionary stats) {
+                         platform::PropertyDictionary stats) {
     Service s;
     s.id = id;
     if (model) s.properties["model"] = *model;

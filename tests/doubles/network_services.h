@@ -221,7 +221,7 @@ class FakeDynamicStore final : public platform::DynamicStore {
   int lookups = 0;
 
   void setPrimary(const std::string& family, const std::string& name) {
-    values["State:/Network/Global/" + family] = {{"PrimaryInterface", name}};
+    values["State:/Network/Global/" + family] = platform::PropertyDictionary{{"PrimaryInterface", name}};
   }
   std::optional<platform::PropertyDictionary> copyValue(std::string_view key) override {
     ++lookups;

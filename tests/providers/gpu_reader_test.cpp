@@ -11,18 +11,18 @@
 namespace hv::providers {
 namespace {
 
-using platform::PropertyListDictionary;
-using platform::PropertyListValue;
+using platform::PropertyDictionary;
+using platform::PropertyValue;
 using testing::ScriptedAcceleratorRegistry;
 using Flat = GPUReader::FlattenedValues;
 
-PropertyListDictionary dict(std::vector<std::pair<std::string, PropertyListValue>> entries) {
-  PropertyListDictionary d;
+PropertyDictionary dict(std::vector<std::pair<std::string, PropertyValue>> entries) {
+  PropertyDictionary d;
   for (auto& [k, v] : entries) d.set(k, std::move(v));
   return d;
 }
 
-Flat flatten(const PropertyListDictionary& d) {
+Flat flatten(const PropertyDictionary& d) {
   Flat out;
   GPUReader::appendNumericValues(d, "", 0, out);
   return out;
@@ -30,7 +30,7 @@ Flat flatten(const PropertyListDictionary& d) {
 
 TEST(GPUReaderSearch, Utilization) {
   struct Case {
-    PropertyListDictionary stats;
+    PropertyDictionary stats;
     std::optional<double> expected;
   };
   const std::vector<Case> cases = {
@@ -69,26 +69,26 @@ TEST(GPUReaderSearch, BytesAndTemperature) {
 
 TEST(GPUReaderSearch, FlatteningIsBoundedAndLowerCased) {
   // Nested deeper than four levels: only levels 0 to 3 are collected.
-  PropertyListDictionary level4 = dict({{"deep", 4}});
-  PropertyListDictionary level3 = dict({{"Three", 3}, {"next", level4}});
-  PropertyListDictionary level2 = dict({{"two", 2}, {"next", level3}});
-  PropertyListDictionary level1 = dict({{"one", 1}, {"next", level2}});
-  PropertyListDictionary top = dict({{"Zero", 0}, {"next", level1}, {"name", "text"}});
+  PropertyDictionary level4 = dict({{"deep", 4}});
+  PropertyDictionary level3 = dict({{"Three", 3}, {"next", level4}});
+  PropertyDictionary level2 = dict({{"two", 2}, {"next", level3}});
+  PropertyDictionary level1 = dict({{"one", 1}, {"next", level2}});
+  PropertyDictionary top = dict({{"Zero", 0}, {"next", level1}, {"name", "text"}});
   const Flat f = flatten(top);
   ASSERT_EQ(f.size(), 4u);
   EXPECT_EQ(f[0].first, "zero");
   EXPECT_EQ(f[3].first, "next.next.next.three");
 
   // At most 512 pairs.
-  PropertyListDictionary many;
+  PropertyDictionary many;
   for (int i = 0; i < 600; ++i) many.set("k" + std::to_string(i), i);
   EXPECT_EQ(flatten(many).size(), 512u);
 
   // Entries whose key is not text are left out, at any level.
-  PropertyListDictionary mixed;
+  PropertyDictionary mixed;
   mixed.set(std::int64_t{5}, 1);
   mixed.set("kept", 2);
-  PropertyListDictionary outer = dict({{"inner", mixed}});
+  PropertyDictionary outer = dict({{"inner", mixed}});
   EXPECT_EQ(flatten(outer), (Flat{{"inner.kept", 2}}));
   EXPECT_EQ(GPUReader::stringKeyedDictionary(mixed).size(), 1u);
 }
@@ -190,9 +190,9 @@ TEST_F(GPUReaderTest, RegistryOnlyAndNothing) {
 
 TEST_F(GPUReaderTest, RegistrySortAndModelBytes) {
   auto bytesModel = ScriptedAcceleratorRegistry::service(5, std::nullopt, {});
-  bytesModel.properties["model"] = platform::PropertyListBytes{'Z', 'e', 't', 0, 'x'};
+  bytesModel.properties["model"] = platform::PropertyBytes{'Z', 'e', 't', 0, 'x'};
   auto badBytes = ScriptedAcceleratorRegistry::service(6, std::nullopt, {});
-  badBytes.properties["model"] = platform::PropertyListBytes{0xff, 0xfe};
+  badBytes.properties["model"] = platform::PropertyBytes{0xff, 0xfe};
   auto notDictionary = ScriptedAcceleratorRegistry::service(3, "Alpha", {});
   notDictionary.properties["PerformanceStatistics"] = 12;
   registry->services = {bytesModel, ScriptedAcceleratorRegistry::service(8, "Alpha", {}), badBytes, notDictionary,

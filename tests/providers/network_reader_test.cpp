@@ -257,7 +257,7 @@ TEST_F(NetworkReaderTest, OrderIsPrimaryThenAddressedThenBusierThenNaturalName) 
 
 TEST_F(NetworkReaderTest, PrimaryInterfaceComesFromIPv4ThenIPv6AndIsLookedUpEveryFiveSeconds) {
   fake.dynamicStore->values.clear();
-  fake.dynamicStore->values["State:/Network/Global/IPv4"] = {{"PrimaryInterface", std::int64_t{3}}};
+  fake.dynamicStore->values["State:/Network/Global/IPv4"] = platform::PropertyDictionary{{"PrimaryInterface", std::int64_t{3}}};
   fake.dynamicStore->setPrimary("IPv6", "en0");
   fake.statistics->set(2, "en1", 0, 0);
   fake.addresses->entries.insert(fake.addresses->entries.begin(), {linkEntry("en1"), ipv4Entry("en1", "10.9.9.9")});
@@ -279,7 +279,7 @@ TEST_F(NetworkReaderTest, PrimaryInterfaceComesFromIPv4ThenIPv6AndIsLookedUpEver
   EXPECT_EQ(stats->primaryInterfaceName, "en1");
 
   fake.dynamicStore->values.clear();
-  fake.dynamicStore->values["State:/Network/Global/IPv4"] = {{"PrimaryInterface", std::string()}};
+  fake.dynamicStore->values["State:/Network/Global/IPv4"] = platform::PropertyDictionary{{"PrimaryInterface", std::string()}};
   fake.statistics->set(2, "en1", 400, 0);
   stats = read(111.0);
   ASSERT_TRUE(stats);

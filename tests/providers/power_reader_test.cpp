@@ -13,23 +13,28 @@ namespace key = platform::power_source_key;
 namespace value = platform::power_source_value;
 
 PropertyDictionary battery(std::int64_t current, std::int64_t max, const char* state, bool charging) {
-  return {{key::type, std::string(value::internalBatteryType)},
-          {key::currentCapacity, current},
-          {key::maxCapacity, max},
-          {key::powerSourceState, std::string(state)},
-          {key::isCharging, charging},
-          {key::name, std::string("InternalBattery-0")}};
+  PropertyDictionary d;
+  d.set(key::type, value::internalBatteryType);
+  d.set(key::currentCapacity, current);
+  d.set(key::maxCapacity, max);
+  d.set(key::powerSourceState, state);
+  d.set(key::isCharging, charging);
+  d.set(key::name, "InternalBattery-0");
+  return d;
 }
 
-// The description with `name` set to `v` (replacing what was there).
 PropertyDictionary with(PropertyDictionary d, const char* name, PropertyValue v) {
-  d.insert_or_assign(name, std::move(v));
+  d.set(name, std::move(v));
   return d;
 }
 
-PropertyDictionary without(PropertyDictionary d, const char* name) {
-  d.erase(std::string(name));
-  return d;
+PropertyDictionary without(const PropertyDictionary& d, const char* name) {
+  PropertyDictionary out;
+  for (const auto& e : d.entries()) {
+    if (e.textKey() && *e.textKey() == name) continue;
+    out.set(e.key, e.value);
+  }
+  return out;
 }
 
 TEST(PowerReader, NoSourcesIsAnUpdateWithoutRecord) {
@@ -59,41 +64,39 @@ TEST(PowerReader, RecordFromOneDescription) {
   const auto onBattery = battery(3000, 6000, value::batteryPower, false);
   const auto charging = battery(3000, 6000, value::acPower, true);
   const std::vector<Case> cases = {
-      {"full on AC, not charging: no time", with(full, key::timeToEmpty, std::int64_t{300}),
+      {"full on AC, not charging: no time", with(full, key::timeToEmpty, 300),
        model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, std::nullopt}},
-      {"on battery, estimating", with(onBattery, key::timeToEmpty, std::int64_t{-1}),
+      {"on battery, estimating", with(onBattery, key::timeToEmpty, -1),
        model::PowerStats{"InternalBattery-0", 0.5, false, false, std::nullopt, std::nullopt}},
-      {"on battery, zero minutes left", with(onBattery, key::timeToEmpty, std::int64_t{0}),
+      {"on battery, zero minutes left", with(onBattery, key::timeToEmpty, 0),
        model::PowerStats{"InternalBattery-0", 0.5, false, false, 0, std::nullopt}},
-      {"charging uses the time to full", with(with(charging, key::timeToFullCharge, std::int64_t{45}), key::timeToEmpty, std::int64_t{99}),
+      {"charging uses the time to full", with(with(charging, key::timeToFullCharge, 45), key::timeToEmpty, 99),
        model::PowerStats{"InternalBattery-0", 0.5, true, true, 45, std::nullopt}},
       {"charging while not on AC still uses time to full",
-       with(battery(1, 2, value::batteryPower, true), key::timeToFullCharge, std::int64_t{7}),
+       with(battery(1, 2, value::batteryPower, true), key::timeToFullCharge, 7),
        model::PowerStats{"InternalBattery-0", 0.5, true, false, 7, std::nullopt}},
       {"current above max clamps", battery(9000, 8000, value::batteryPower, false),
        model::PowerStats{"InternalBattery-0", 1.0, false, false, std::nullopt, std::nullopt}},
       {"a time that is not an integer is absent", with(onBattery, key::timeToEmpty, 12.5),
        model::PowerStats{"InternalBattery-0", 0.5, false, false, std::nullopt, std::nullopt}},
-      {"cycle count as integer", with(full, key::cycleCount, std::int64_t{312}),
+      {"cycle count as integer", with(full, key::cycleCount, 312),
        model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, 312}},
       {"cycle count as floating point converts", with(full, key::cycleCount, 41.9),
        model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, 41}},
-      {"negative cycle count is absent", with(full, key::cycleCount, std::int64_t{-1}),
+      {"negative cycle count is absent", with(full, key::cycleCount, -1),
        model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, std::nullopt}},
-      {"cycle count as text is absent", with(full, key::cycleCount, std::string("12")),
-       model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, std::nullopt}},
-      {"cycle count as boolean is absent", with(full, key::cycleCount, true),
+      {"cycle count as text or boolean is absent", with(with(full, key::cycleCount, "12"), key::cycleCount, true),
        model::PowerStats{"InternalBattery-0", 1.0, false, true, std::nullopt, std::nullopt}},
       {"missing name is Battery", without(full, key::name),
        model::PowerStats{"Battery", 1.0, false, true, std::nullopt, std::nullopt}},
-      {"Is Charging of another type is false", with(charging, key::isCharging, std::int64_t{1}),
+      {"Is Charging of another type is false", with(without(charging, key::isCharging), key::isCharging, 1),
        model::PowerStats{"InternalBattery-0", 0.5, false, true, std::nullopt, std::nullopt}},
       {"max capacity 0", battery(0, 0, value::acPower, false), std::nullopt},
       {"max capacity missing", without(full, key::maxCapacity), std::nullopt},
       {"negative current capacity", battery(-1, 10, value::acPower, false), std::nullopt},
-      {"capacity as floating point", with(full, key::currentCapacity, 5.0),
+      {"capacity as floating point", with(without(full, key::currentCapacity), key::currentCapacity, 5.0),
        std::nullopt},
-      {"state not text", with(full, key::powerSourceState, std::int64_t{1}), std::nullopt},
+      {"state not text", with(without(full, key::powerSourceState), key::powerSourceState, 1), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PowerReader::stats(c.description), c.expected) << c.what;
@@ -102,7 +105,8 @@ TEST(PowerReader, RecordFromOneDescription) {
 
 TEST(PowerReader, InternalBatteryWinsOverEarlierIncompleteSources) {
   testing::ScriptedPowerSources sources;
-  PropertyDictionary accessory{{key::name, std::string("Mouse")}};  // an unreadable accessory: no Type
+  PropertyDictionary accessory;  // an unreadable accessory: no Type
+  accessory.set(key::name, "Mouse");
   sources.descriptions = {accessory, std::nullopt, battery(50, 100, value::batteryPower, false)};
   auto result = PowerReader::read(sources);
   ASSERT_TRUE(result.isUpdate());
@@ -111,10 +115,11 @@ TEST(PowerReader, InternalBatteryWinsOverEarlierIncompleteSources) {
 }
 
 TEST(PowerReader, OtherSourcesAndFailures) {
-  PropertyDictionary ups = with(with(battery(40, 80, value::acPower, false), key::type, std::string(value::upsType)),
-                                key::name, std::string("Back-UPS"));
-  PropertyDictionary mouse =
-      with(battery(9, 10, value::batteryPower, false), key::type, std::string(value::accessoryType));
+  PropertyDictionary ups = battery(40, 80, value::acPower, false);
+  ups = with(without(ups, key::type), key::type, value::upsType);
+  ups = with(without(ups, key::name), key::name, "Back-UPS");
+  PropertyDictionary mouse = with(without(battery(9, 10, value::batteryPower, false), key::type), key::type,
+                                  value::accessoryType);
 
   testing::ScriptedPowerSources sources;
   sources.descriptions = {ups, mouse};
@@ -131,7 +136,7 @@ TEST(PowerReader, OtherSourcesAndFailures) {
   EXPECT_TRUE(PowerReader::read(sources).isFailure());
 
   // A "Type" that is not text makes the read incomplete too.
-  sources.descriptions = {ups, with(mouse, key::type, std::int64_t{3})};
+  sources.descriptions = {ups, with(without(mouse, key::type), key::type, 3)};
   EXPECT_TRUE(PowerReader::read(sources).isFailure());
 
   // A null handle fails at once, even before an internal battery.

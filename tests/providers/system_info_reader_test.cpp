@@ -4,15 +4,15 @@
 
 #include "tests/doubles/kernel_parameters.h"
 #include "tests/doubles/manual_clock.h"
-#include "tests/doubles/host_statistics.h"
+#include "tests/doubles/process_information.h"
 
 namespace hv::providers {
 namespace {
 
 struct SystemInfoReaderTest : ::testing::Test {
   std::shared_ptr<testing::ScriptedKernelParameters> kernel = std::make_shared<testing::ScriptedKernelParameters>();
-  std::shared_ptr<testing::FixedProcessInformation> info =
-      std::make_shared<testing::FixedProcessInformation>();
+  std::shared_ptr<testing::ScriptedProcessInformation> info =
+      std::make_shared<testing::ScriptedProcessInformation>();
   std::shared_ptr<testing::ManualClock> clock = std::make_shared<testing::ManualClock>(4321.5);
 
   SystemInfoReader::Services services(model::PlatformWords words = model::PlatformWords::macOS()) {

@@ -77,7 +77,7 @@ std::optional<PropertyDictionary> LinuxDynamicStore::copyValue(std::string_view 
     if (auto table = root_.read("/proc/net/ipv6_route")) name = defaultRouteInterfaceIPv6(*table);
   }
   if (!name) return std::nullopt;
-  return PropertyDictionary{{"PrimaryInterface", *name}};
+  return PropertyDictionary{{"PrimaryInterface", PropertyValue(*name)}};
 }
 
 }  // namespace hv::platform::linux

@@ -8,20 +8,20 @@ namespace {
 
 class CardService final : public AcceleratorService {
  public:
-  CardService(std::uint64_t id, std::string model, PropertyListDictionary statistics)
+  CardService(std::uint64_t id, std::string model, PropertyDictionary statistics)
       : id_(id), model_(std::move(model)), statistics_(std::move(statistics)) {}
 
   std::optional<std::uint64_t> registryEntryID() const override { return id_; }
-  std::optional<PropertyListValue> createProperty(std::string_view key) const override {
-    if (key == modelKey) return PropertyListValue(model_);
-    if (key == performanceStatisticsKey) return PropertyListValue(statistics_);
+  std::optional<PropertyValue> createProperty(std::string_view key) const override {
+    if (key == modelKey) return PropertyValue(model_);
+    if (key == performanceStatisticsKey) return PropertyValue(statistics_);
     return std::nullopt;
   }
 
  private:
   std::uint64_t id_;
   std::string model_;
-  PropertyListDictionary statistics_;
+  PropertyDictionary statistics_;
 };
 
 std::int64_t asInteger(std::uint64_t v) {
@@ -65,8 +65,8 @@ std::optional<GraphicsDevice> LinuxGraphics::createSystemDefaultDevice() {
   return device(boot != cards.end() ? *boot : cards.front(), cards);
 }
 
-PropertyListDictionary LinuxGraphics::performanceStatistics(const DrmCard& card) {
-  PropertyListDictionary stats;
+PropertyDictionary LinuxGraphics::performanceStatistics(const DrmCard& card) {
+  PropertyDictionary stats;
   if (isAsleep(root_, card)) return stats;
   std::optional<std::int64_t> busy;
   std::optional<std::uint64_t> used, total;

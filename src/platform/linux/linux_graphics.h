@@ -43,7 +43,7 @@ class LinuxGraphics final : public GraphicsDevices, public AcceleratorRegistry {
   // The card's name; `cards` are all cards present (the PCI id database,
   // parsed on the first call, keeps their names).
   std::string deviceName(const DrmCard& card, const std::vector<DrmCard>& cards);
-  PropertyListDictionary performanceStatistics(const DrmCard& card);
+  PropertyDictionary performanceStatistics(const DrmCard& card);
 
  private:
   GraphicsDevice device(const DrmCard& card, const std::vector<DrmCard>& cards);

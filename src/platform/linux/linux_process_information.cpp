@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+
 #include "platform/linux/os_release.h"
 #include "platform/linux/thermal_zones.h"
 
@@ -24,7 +26,13 @@ std::uint64_t LinuxProcessInformation::physicalMemory() const {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
 }
 
-std::string LinuxProcessInformation::hostName() const { return hostNames_.hostName(); }
+
+std::string LinuxProcessInformation::hostName() const {
+  if (auto name = root_.readValue("/proc/sys/kernel/hostname"); name && !name->empty()) return *name;
+  char buffer[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(buffer, sizeof buffer - 1) == 0) return std::string(buffer);
+  return std::string();
+}
 
 OperatingSystemDescription LinuxProcessInformation::operatingSystem() const {
   OperatingSystemDescription description;

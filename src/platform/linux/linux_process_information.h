@@ -1,8 +1,8 @@
 #pragma once
 
 // The process-information facts on Linux:
-//   processor counts, physical memory  sysconf (no file form, so a sysroot
-//                                      does not change them)
+//   processor counts  sysconf (no file form: a sysroot does not change them)
+//   physical memory   sysconf, likewise
 //   host name         /proc/sys/kernel/hostname, else gethostname(2)
 //   operating system  PRETTY_NAME of /etc/os-release, else of
 //                     /usr/lib/os-release (the first file that exists is
@@ -12,19 +12,17 @@
 // Thread-safe: holds only its root.
 
 #include "platform/linux/file_root.h"
-#include "platform/linux/linux_host_name_source.h"
 #include "platform/process_information.h"
 
 namespace hv::platform::linux {
 
 class LinuxProcessInformation final : public ProcessInformation {
  public:
-  explicit LinuxProcessInformation(FileRoot root = FileRoot()) : root_(root), hostNames_(std::move(root)) {}
+  explicit LinuxProcessInformation(FileRoot root = FileRoot()) : root_(std::move(root)) {}
 
   std::int64_t processorCount() const override;
   std::int64_t activeProcessorCount() const override;
   std::uint64_t physicalMemory() const override;
-
   std::string hostName() const override;
   OperatingSystemDescription operatingSystem() const override;
   int thermalState() const override;
@@ -32,7 +30,6 @@ class LinuxProcessInformation final : public ProcessInformation {
 
  private:
   FileRoot root_;
-  mutable LinuxHostNameSource hostNames_;  // holds only its root
 };
 
 }  // namespace hv::platform::linux

@@ -132,15 +132,15 @@ std::int64_t timeToFullMinutes(const Combined& c) {
 
 PropertyDictionary describe(const Combined& c, const char* type, bool onACPower) {
   PropertyDictionary d;
-  d[key::type] = std::string(type);
-  d[key::name] = c.name;
-  if (c.current) d[key::currentCapacity] = *c.current;
-  if (c.max) d[key::maxCapacity] = *c.max;
-  d[key::powerSourceState] = std::string(onACPower ? value::acPower : value::batteryPower);
-  d[key::isCharging] = c.status == "Charging";
-  d[key::timeToEmpty] = timeToEmptyMinutes(c);
-  d[key::timeToFullCharge] = timeToFullMinutes(c);
-  if (c.cycleCount) d[key::cycleCount] = *c.cycleCount;
+  d.set(key::type, type);
+  d.set(key::name, c.name);
+  if (c.current) d.set(key::currentCapacity, *c.current);
+  if (c.max) d.set(key::maxCapacity, *c.max);
+  d.set(key::powerSourceState, onACPower ? value::acPower : value::batteryPower);
+  d.set(key::isCharging, c.status == "Charging");
+  d.set(key::timeToEmpty, timeToEmptyMinutes(c));
+  d.set(key::timeToFullCharge, timeToFullMinutes(c));
+  if (c.cycleCount) d.set(key::cycleCount, *c.cycleCount);
   return d;
 }
 
@@ -200,7 +200,7 @@ std::vector<PropertyDictionary> describePowerSupplies(const std::vector<PowerSup
     // An entry whose type could not be read (it went away while being read):
     // a description without a type, which the reader counts as unreadable.
     PropertyDictionary d;
-    d[key::name] = s->name;
+    d.set(key::name, s->name);
     out.push_back(std::move(d));
   }
   return out;

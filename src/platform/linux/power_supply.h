@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/property_dictionary.h"
+#include "platform/property_value.h"
 
 namespace hv::platform::linux {
 

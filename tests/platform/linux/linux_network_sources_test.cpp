@@ -70,7 +70,8 @@ TEST(LinuxDynamicStore, AnswersTheTwoKeysFromTheTreeAndNothingElse) {
   EXPECT_FALSE(store.copyValue("State:/Network/Global/IPv4")) << "no route table";
   auto ipv6 = store.copyValue("State:/Network/Global/IPv6");
   ASSERT_TRUE(ipv6);
-  EXPECT_EQ(std::get<std::string>(ipv6->at("PrimaryInterface")), "wg0");
+  ASSERT_NE(ipv6->find("PrimaryInterface"), nullptr);
+  EXPECT_EQ(*ipv6->find("PrimaryInterface")->text(), "wg0");
   EXPECT_FALSE(store.copyValue("State:/Network/Interface/wg0/IPv4"));
 }
 

@@ -70,14 +70,12 @@ PowerSupply supply(const std::string& name, const Attributes& attributes) {
 }
 
 std::optional<std::int64_t> integer(const PropertyDictionary& d, const char* k) {
-  auto it = d.find(std::string_view(k));
-  const std::int64_t* v = it == d.end() ? nullptr : std::get_if<std::int64_t>(&it->second);
-  return v ? std::optional(*v) : std::nullopt;
+  const PropertyValue* v = d.find(k);
+  return v ? v->integer() : std::nullopt;
 }
 std::string textOf(const PropertyDictionary& d, const char* k) {
-  auto it = d.find(std::string_view(k));
-  const std::string* v = it == d.end() ? nullptr : std::get_if<std::string>(&it->second);
-  return v ? *v : "<absent>";
+  const PropertyValue* v = d.find(k);
+  return v && v->text() ? *v->text() : "<absent>";
 }
 
 TEST(PowerSupplyDescriptions, Rules) {
@@ -114,7 +112,7 @@ TEST(PowerSupplyDescriptions, Rules) {
     EXPECT_EQ(integer(d[0], key::currentCapacity), 1000);
     EXPECT_EQ(integer(d[0], key::maxCapacity), 4000);
     EXPECT_EQ(textOf(d[0], key::powerSourceState), value::acPower);
-    EXPECT_EQ(d[0].at(key::isCharging), PropertyValue(true));
+    EXPECT_EQ(d[0].find(key::isCharging)->boolean(), true);
     EXPECT_EQ(integer(d[0], key::timeToFullCharge), 89);
     EXPECT_EQ(integer(d[0], key::timeToEmpty), -1);  // not discharging
     EXPECT_EQ(textOf(d[0], key::name), "BAT0");      // no model name: the supply's name
@@ -126,7 +124,7 @@ TEST(PowerSupplyDescriptions, Rules) {
     EXPECT_EQ(integer(d[0], key::currentCapacity), 67);
     EXPECT_EQ(integer(d[0], key::maxCapacity), 100);
     EXPECT_EQ(integer(d[0], key::timeToEmpty), -1);
-    EXPECT_EQ(d[0].count(key::cycleCount), 0u);
+    EXPECT_EQ(d[0].find(key::cycleCount), nullptr);
   }
   {  // Peripherals and UPSes are other sources, after the internal battery;
      // an empty bay (present 0) is no source.
