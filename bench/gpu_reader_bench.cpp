@@ -60,7 +60,7 @@ BENCHMARK_CAPTURE(GPUReadLactCard, b580, std::string("intel/b580/card1"))
     ->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The database is parsed once per process, on the first name looked up,
-// keeping the names of the cards present (Arg 1: an AMD and an Intel card;
+// keeping the names of the cards present (Arg 1: two cards of two vendors;
 // Arg 0: every name, for comparison).
 void PciIdDatabaseParse(benchmark::State& state) {
   const std::string text = testing::readFile("/usr/share/misc/pci.ids");

@@ -80,7 +80,7 @@ class GPUReader {
   static platform::PropertyDictionary stringKeyedDictionary(const platform::PropertyDictionary& dictionary);
   static platform::PropertyDictionary performanceStatistics(const platform::AcceleratorService& service);
   static std::optional<std::string> deviceName(const platform::AcceleratorService& service);
-  // Lower case, letters and numbers only: "Apple M2 Max" -> "applem2max".
+  // Lower case, letters and numbers only: "Chip M2 Max" -> "chipm2max".
   static std::string normalizedName(std::string_view name);
   static std::optional<std::size_t> matchingRegistryStatsIndex(const MetalDeviceMetadata& device,
                                                                std::size_t fallbackIndex,

@@ -94,9 +94,9 @@ TEST(GPUReaderSearch, FlatteningIsBoundedAndLowerCased) {
 }
 
 TEST(GPUReaderNames, Normalized) {
-  EXPECT_EQ(GPUReader::normalizedName("Apple M2 Max"), "applem2max");
-  EXPECT_EQ(GPUReader::normalizedName("AMD Radeon™ RX 6800/6800 XT"), "amdradeonrx68006800xt");
-  EXPECT_EQ(GPUReader::normalizedName("GeForce RTX\u00A04080 — Ti"), "geforcertx4080ti");
+  EXPECT_EQ(GPUReader::normalizedName("Chip M2 Max"), "chipm2max");
+  EXPECT_EQ(GPUReader::normalizedName("EXD Vision™ 6800/6800 XT"), "exdvision68006800xt");
+  EXPECT_EQ(GPUReader::normalizedName("Render\u00A04080 — Ti"), "render4080ti");
   EXPECT_EQ(GPUReader::normalizedName("ÉCRAN Ωmega Видео"), "écranωmegaвидео");
   EXPECT_EQ(GPUReader::normalizedName("bad \xff bytes"), "badbytes");
   EXPECT_EQ(GPUReader::normalizedName(""), "");
@@ -113,7 +113,7 @@ struct GPUReaderTest : ::testing::Test {
   std::unique_ptr<GPUReader> reader;
 
   void SetUp() override {
-    kernel->setText("machdep.cpu.brand_string", "Apple M2 Max");
+    kernel->setText("machdep.cpu.brand_string", "Apple M2 Max");  // what platform detection reads
     kernel->setInt32("hw.optional.arm64", 1);
     auto temperatures = std::make_shared<HardwareTemperatureReader>(TemperatureServices{kernel, smc, hid, clock});
     reader = std::make_unique<GPUReader>(GPUReader::Services{devices, registry, temperatures, clock});
@@ -125,45 +125,45 @@ struct GPUReaderTest : ::testing::Test {
 };
 
 TEST_F(GPUReaderTest, DevicesPairWithTheirRegistryEntries) {
-  devices->devices = {device(11, "AMD Radeon Pro 5500M", false, 4ull << 30), device(22, "Intel UHD Graphics 630", true)};
+  devices->devices = {device(11, "Discrete Pro 5500M", false, 4ull << 30), device(22, "Integrated UHD Graphics 630", true)};
   devices->defaultRegistryID = 22;  // the default device comes first
   registry->services = {
-      ScriptedAcceleratorRegistry::service(std::nullopt, "AMD Radeon Pro 5500M",
+      ScriptedAcceleratorRegistry::service(std::nullopt, "Discrete Pro 5500M",
                                            dict({{"Device Utilization %", 25}, {"VRAM Used Bytes", 1000},
                                                  {"VRAM Total Bytes", 4000}, {"Temperature(C)", 61}})),
-      ScriptedAcceleratorRegistry::service(std::nullopt, "Intel UHD Graphics 630",
+      ScriptedAcceleratorRegistry::service(std::nullopt, "Integrated UHD Graphics 630",
                                            dict({{"Device Utilization %", 5}})),
   };
   auto gpus = reader->read();
   ASSERT_TRUE(gpus);
   ASSERT_EQ(gpus->size(), 2u);
-  const model::GPUStats& intel = (*gpus)[0];
-  const model::GPUStats& amd = (*gpus)[1];
-  EXPECT_EQ(intel.id, "22");
-  EXPECT_TRUE(intel.isUnifiedMemory);
-  ASSERT_TRUE(intel.utilization);
-  EXPECT_DOUBLE_EQ(*intel.utilization, 0.05);
-  EXPECT_EQ(amd, (model::GPUStats{"11", "AMD Radeon Pro 5500M", false, 0.25, 61.0, 1000u, 4000u, 4ull << 30}));
+  const model::GPUStats& integrated = (*gpus)[0];
+  const model::GPUStats& discrete = (*gpus)[1];
+  EXPECT_EQ(integrated.id, "22");
+  EXPECT_TRUE(integrated.isUnifiedMemory);
+  ASSERT_TRUE(integrated.utilization);
+  EXPECT_DOUBLE_EQ(*integrated.utilization, 0.05);
+  EXPECT_EQ(discrete, (model::GPUStats{"11", "Discrete Pro 5500M", false, 0.25, 61.0, 1000u, 4000u, 4ull << 30}));
   EXPECT_EQ(registry->askedClass, "IOAccelerator");
 }
 
 TEST_F(GPUReaderTest, PairingRules) {
   // Registry IDs pair first, whatever the names.
-  devices->devices = {device(7, "Apple M2")};
+  devices->devices = {device(7, "Chip M2")};
   registry->services = {ScriptedAcceleratorRegistry::service(7, "Something else", dict({{"gpu utilization", 0.5}}))};
   EXPECT_DOUBLE_EQ(*reader->read()->front().utilization, 0.5);
 
   // Names that contain one another are no evidence: only IDs or nothing.
   clock->advance(20);
-  devices->devices = {device(1, "Apple M2"), device(2, "Apple M2 Pro")};
-  registry->services = {ScriptedAcceleratorRegistry::service(std::nullopt, "Apple M2 Pro", dict({{"gpu utilization", 0.5}}))};
+  devices->devices = {device(1, "Chip M2"), device(2, "Chip M2 Pro")};
+  registry->services = {ScriptedAcceleratorRegistry::service(std::nullopt, "Chip M2 Pro", dict({{"gpu utilization", 0.5}}))};
   auto two = reader->read();
   EXPECT_EQ((*two)[0].utilization, std::nullopt);
   EXPECT_EQ((*two)[1].utilization, std::nullopt);
 
   // One device, one entry, unrelated names: no pairing; without a name: paired.
   clock->advance(20);
-  devices->devices = {device(1, "Apple M2")};
+  devices->devices = {device(1, "Chip M2")};
   registry->services = {ScriptedAcceleratorRegistry::service(std::nullopt, "Other GPU", dict({{"gpu utilization", 0.5}}))};
   EXPECT_EQ(reader->read()->front().utilization, std::nullopt);
   registry->services = {ScriptedAcceleratorRegistry::service(std::nullopt, std::nullopt, dict({{"gpu utilization", 0.5}}))};
@@ -228,7 +228,7 @@ TEST_F(GPUReaderTest, DeviceListIsThrottledAndTheDefaultComesFirst) {
 }
 
 TEST_F(GPUReaderTest, TemperatureFallbackForUnifiedMemoryOnce) {
-  devices->devices = {device(1, "Apple M2 Max", true), device(2, "Apple M2 Max Ext", true),
+  devices->devices = {device(1, "Chip M2 Max", true), device(2, "Chip M2 Max Ext", true),
                       device(3, "Discrete", false)};
   hid->add("PMU tp3g", 45.5);
   hid->add("PMU2 tdev1", 50 * 256.0);  // raw tdev values above 130 are in 1/256 °C
@@ -249,12 +249,12 @@ TEST_F(GPUReaderTest, TemperatureFallbackForUnifiedMemoryOnce) {
 
 TEST_F(GPUReaderTest, NoFallbackAwayFromAppleSilicon) {
   kernel->remove("hw.optional.arm64");
-  kernel->setText("machdep.cpu.brand_string", "Intel(R) Core(TM) i7");
+  kernel->setText("machdep.cpu.brand_string", "Processor Model 7");
   auto temperatures = std::make_shared<HardwareTemperatureReader>(TemperatureServices{kernel, smc, hid, clock});
-  GPUReader intel({devices, registry, temperatures, clock});
-  devices->devices = {device(1, "Intel UHD Graphics", true)};
+  GPUReader offAppleSilicon({devices, registry, temperatures, clock});
+  devices->devices = {device(1, "Integrated Graphics", true)};
   hid->add("gpu", 40);
-  EXPECT_EQ(intel.read()->front().temperatureCelsius, std::nullopt);
+  EXPECT_EQ(offAppleSilicon.read()->front().temperatureCelsius, std::nullopt);
   EXPECT_EQ(hid->loads.load(), 0);
 }
 

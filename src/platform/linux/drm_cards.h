@@ -74,9 +74,10 @@ DrmCardStatistics readDrmCardStatistics(const FileRoot& root, const DrmCard& car
 std::optional<double> readCardTemperature(const FileRoot& root, const DrmCard& card);
 
 // Whether the card shares the processor's memory (unified memory): a card
-// that is not on PCI (a system-on-chip's GPU); Intel graphics on bus 0 of
-// domain 0, the processor's own root complex (discrete Intel cards sit
-// behind a PCIe port, on a bus above 0); an amdgpu card whose gpu_metrics
+// that is not on PCI (a system-on-chip's GPU); graphics of PCI vendor
+// 0x8086 (the i915 and xe drivers' parts) on bus 0 of domain 0, the
+// processor's own root complex, where that vendor's integrated graphics
+// always sits (its discrete cards sit behind a PCIe port, on a bus above 0); an amdgpu card whose gpu_metrics
 // table has the APU layout (format revision 2 or 3). gpu_metrics is read
 // only when `awake` (reading it from a sleeping card would wake it).
 bool sharesSystemMemory(const FileRoot& root, const DrmCard& card, bool awake);

@@ -9,10 +9,12 @@
 //
 // Accelerator registry ("IOAccelerator"): one service per card, with the
 // card's registry ID, its name as "model", and "PerformanceStatistics":
-//   "Device Utilization %"  amdgpu gpu_busy_percent; NVIDIA utilization
-//   "VRAM Used", "VRAM Total"  bytes: amdgpu mem_info_vram_*; NVIDIA memory
+//   "Device Utilization %"  amdgpu gpu_busy_percent; the management
+//                           library's utilization (nvidia driver)
+//   "VRAM Used", "VRAM Total"  bytes: amdgpu mem_info_vram_*; the library's
+//                           memory figures (nvidia driver)
 //   "GPU Temperature"       °C: the card's hwmon sensor (amdgpu, radeon,
-//                           i915, xe, nouveau); NVIDIA's GPU sensor
+//                           i915, xe, nouveau); the library's GPU sensor
 // A sleeping card (PCI state D3 or runtime-suspended) has an empty
 // statistics dictionary: nothing of it is read that would wake it.
 //
@@ -31,7 +33,8 @@ namespace hv::platform::linux {
 
 class LinuxGraphics final : public GraphicsDevices, public AcceleratorRegistry {
  public:
-  // `nvidia` may be null: NVIDIA cards then publish no statistics.
+  // `nvidia` may be null: the nvidia driver's cards then publish no
+  // statistics.
   LinuxGraphics(FileRoot root, std::shared_ptr<NvidiaManagement> nvidia,
                 std::string pciIdsPath = "/usr/share/misc/pci.ids");
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Statistics of NVIDIA cards through the GPU vendor's management library
-// (libnvidia-ml), loaded at run time with dlopen when it is installed; never
-// through a command. The library is opened and initialised once, on the
+// Statistics of the nvidia driver's cards through the GPU vendor's
+// management library (libnvidia-ml), loaded at run time with dlopen when it
+// is installed; never through a command. The library is opened and initialised once, on the
 // first request, and kept until this object goes; when it is missing or
 // will not initialise, every request is absent.
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-// The PCI id database (pci.ids, Debian's /usr/share/misc/pci.ids): vendor
+// The PCI id database (pci.ids, /usr/share/misc/pci.ids here): vendor
 // and device names by their 16-bit ids.
 //
 //   vendor  vendor_name
@@ -80,12 +80,11 @@ class PciIdNames {
 };
 
 // The name shown for a graphics device: the vendor's short name (its
-// bracketed abbreviation, "AMD" from "Advanced Micro Devices, Inc.
-// [AMD/ATI]", else the name without its company suffix) and the device's
-// marketing name (its bracketed part, "Radeon RX Vega 56/64" from "Vega 10
-// XL/XT [Radeon RX Vega 56/64]", else the whole name). Unknown ids give a
-// readable fallback with the ids: "AMD graphics device 1002:744c",
-// "Graphics device 1234:5678".
+// bracketed abbreviation, "EXD" from "Example Devices, Inc. [EXD/EXA]",
+// else the name without its company suffix) and the device's marketing name
+// (its bracketed part, "Vision 56/64" from "Core 10 XL [Vision 56/64]", else
+// the whole name). Unknown ids give a readable fallback with the ids: "EXD
+// graphics device 1002:744c", "Graphics device 1234:5678".
 std::string graphicsDeviceName(std::optional<std::string_view> vendorName,
                                std::optional<std::string_view> deviceName, std::uint16_t vendor,
                                std::uint16_t device);

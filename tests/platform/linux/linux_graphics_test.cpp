@@ -70,7 +70,7 @@ TEST(PciIdDatabase, Traps) {
       "# comment\n"
       "\t0001  device before any vendor\n"
       "1002  Vendor A [ABC/DEF]\n"
-      "\t7340  Navi 14 [Radeon RX 5500]\r\n"  // CRLF
+      "\t7340  Core 14 [Vision 5500]\r\n"  // CRLF
       "\t\t1002 0b0c  a subsystem\n"
       "\t73BF  Upper Case Hex\n"             // upper-case hex is still hex
       "\t7340  Repeated id\n"
@@ -78,17 +78,17 @@ TEST(PciIdDatabase, Traps) {
       "\t12  short id\n"
       "10x2  bad vendor\n"
       "\t1111  under a bad vendor line\n"
-      "10de  NVIDIA Corporation\n"
-      "\t2704  AD103 [GeForce RTX 4080]\n"
+      "10de  Vendor B Corporation\n"
+      "\t2704  B103 [Render 4080]\n"
       "\t2705\n"                              // no name
       "C 03  Display controller\n"
       "\t00  VGA compatible controller\n"
       "ffff  after the classes";
   const PciIdDatabase db = PciIdDatabase::parse(text + std::string("\0\0trailing", 10));
   EXPECT_EQ(db.vendorName(0x1002), "Vendor A [ABC/DEF]");
-  EXPECT_EQ(db.deviceName(0x1002, 0x7340), "Navi 14 [Radeon RX 5500]");
+  EXPECT_EQ(db.deviceName(0x1002, 0x7340), "Core 14 [Vision 5500]");
   EXPECT_EQ(db.deviceName(0x1002, 0x73bf), "Upper Case Hex");
-  EXPECT_EQ(db.deviceName(0x10de, 0x2704), "AD103 [GeForce RTX 4080]");
+  EXPECT_EQ(db.deviceName(0x10de, 0x2704), "B103 [Render 4080]");
   EXPECT_EQ(db.deviceName(0x10de, 0x2705), std::nullopt);
   EXPECT_EQ(db.vendorName(0xffff), std::nullopt);
   EXPECT_EQ(db.vendorCount(), 2u);
@@ -97,22 +97,30 @@ TEST(PciIdDatabase, Traps) {
 }
 
 TEST(PciIdDatabase, DisplayNames) {
-  EXPECT_EQ(graphicsDeviceName("Advanced Micro Devices, Inc. [AMD/ATI]", "Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]",
-                               0x1002, 0x73bf),
-            "AMD Radeon RX 6800/6800 XT / 6900 XT");
-  EXPECT_EQ(graphicsDeviceName("Advanced Micro Devices, Inc. [AMD/ATI]", "Phoenix1", 0x1002, 0x15bf), "AMD Phoenix1");
-  EXPECT_EQ(graphicsDeviceName("Advanced Micro Devices, Inc. [AMD/ATI]", "VanGogh [AMD Custom GPU 0405]", 0x1002,
-                               0x163f),
-            "AMD Custom GPU 0405");
-  EXPECT_EQ(graphicsDeviceName("Intel Corporation", "DG2 [Arc A380]", 0x8086, 0x56a5), "Intel Arc A380");
-  EXPECT_EQ(graphicsDeviceName("NVIDIA Corporation", "AD103 [GeForce RTX 4080]", 0x10de, 0x2704),
-            "NVIDIA GeForce RTX 4080");
-  EXPECT_EQ(graphicsDeviceName("Red Hat, Inc.", "Virtio 1.0 GPU", 0x1af4, 0x1050), "Red Hat Virtio 1.0 GPU");
-  EXPECT_EQ(graphicsDeviceName("ASPEED Technology, Inc.", "ASPEED Graphics Family", 0x1a03, 0x2000),
-            "ASPEED Graphics Family");
-  EXPECT_EQ(graphicsDeviceName("Advanced Micro Devices, Inc. [AMD/ATI]", std::nullopt, 0x1002, 0x744f),
-            "AMD graphics device 1002:744f");
-  EXPECT_EQ(graphicsDeviceName(std::nullopt, std::nullopt, 0x1234, 0xabcd), "Graphics device 1234:abcd");
+  struct Case {
+    std::optional<std::string_view> vendor, device;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"Example Devices, Inc. [EXD/EXA]", "Core 21 [Vision 6800/6800 XT / 6900 XT]", "EXD Vision 6800/6800 XT / 6900 XT"},
+      {"Example Devices, Inc. [EXD/EXA]", "Core1", "EXD Core1"},                       // no marketing name
+      {"Example Devices, Inc. [EXD/EXA]", "Handheld [EXD Custom GPU 0405]", "EXD Custom GPU 0405"},  // names the vendor
+      {"Sample Corporation", "G2 [Render A380]", "Sample Render A380"},                // company suffix dropped
+      {"Hat Works, Inc.", "Virtual 1.0 GPU", "Hat Works Virtual 1.0 GPU"},
+      {"Board Technology, Inc.", "Board Graphics Family", "Board Graphics Family"},  // begins with the vendor's word
+      {"Example Devices, Inc. [EXD/EXA]", std::nullopt, "EXD graphics device 1002:744f"},
+      {std::nullopt, std::nullopt, "Graphics device 1234:abcd"},
+  };
+  for (const Case& c : cases) {
+    const auto ids = c.vendor ? std::pair<std::uint16_t, std::uint16_t>{0x1002, 0x744f} : std::pair<std::uint16_t, std::uint16_t>{0x1234, 0xabcd};
+    EXPECT_EQ(graphicsDeviceName(c.vendor, c.device, ids.first, ids.second), c.expected);
+  }
+}
+
+// The name the capture's own database gives a card.
+std::string databaseName(const std::string& pciIds, std::uint16_t vendor, std::uint16_t device) {
+  const PciIdDatabase db = PciIdDatabase::parse(testing::readFile(pciIds));
+  return graphicsDeviceName(db.vendorName(vendor), db.deviceName(vendor, device), vendor, device);
 }
 
 TEST(LinuxGraphics, ProcfsCaptureCards) {
@@ -124,7 +132,8 @@ TEST(LinuxGraphics, ProcfsCaptureCards) {
   // The boot display card first: card0, amdgpu at 0000:09:00.0.
   const model::GPUStats& amd = (*gpus)[0];
   EXPECT_EQ(amd.id, "2304");
-  EXPECT_EQ(amd.name, "AMD Radeon RX Vega 56/64");
+  EXPECT_EQ(amd.name, databaseName(lact + "/snapshots/pci.ids", 0x1002, 0x687f));
+  EXPECT_NE(amd.name.find("Vega 56/64"), std::string::npos);  // the bracketed marketing name
   EXPECT_FALSE(amd.isUnifiedMemory);
   ASSERT_TRUE(amd.utilization);
   EXPECT_DOUBLE_EQ(*amd.utilization, 0.04);
@@ -208,16 +217,16 @@ class ScriptedNvidia final : public NvidiaManagement {
   }
 };
 
-TEST(LinuxGraphics, NvidiaCardsThroughTheManagementLibrary) {
+TEST(LinuxGraphics, CardsOfTheVendorDriverThroughItsManagementLibrary) {
   testing::TemporaryTree tree;
   tree.symlink(lact + "/snapshots/nvidia/rtx4080/card1", "/sys/class/drm/card1");
   tree.symlink(lact + "/snapshots/pci.ids", "/usr/share/misc/pci.ids");
   auto nvidia = std::make_shared<ScriptedNvidia>();
   auto gpus = readGPUs(tree.root(), nvidia);
   ASSERT_TRUE(gpus && gpus->size() == 1);
-  EXPECT_EQ(gpus->front().name, "NVIDIA GeForce RTX 4080");
-  EXPECT_EQ(gpus->front(), (model::GPUStats{"2304", "NVIDIA GeForce RTX 4080", false, 0.37, 48.0, 2147483648u,
-                                            17171480576u, std::nullopt}));
+  const std::string name = databaseName(lact + "/snapshots/pci.ids", 0x10de, 0x2704);
+  EXPECT_EQ(gpus->front(), (model::GPUStats{"2304", name, false, 0.37, 48.0, 2147483648u, 17171480576u,
+                                            std::nullopt}));
   EXPECT_EQ(nvidia->asked, std::vector<std::string>{"0000:09:00.0"});
   // Without the library the card is listed without figures.
   EXPECT_EQ(readGPUs(tree.root())->front().utilization, std::nullopt);

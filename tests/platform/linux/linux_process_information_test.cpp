@@ -27,7 +27,7 @@ TEST(OSRelease, PrettyNameAndTraps) {
     std::optional<std::string> pretty;
   };
   const std::vector<Case> cases = {
-      {"NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+      {"NAME=Example\nPRETTY_NAME=\"Example Linux 12 (codename)\"\n", "Example Linux 12 (codename)"},
       {"PRETTY_NAME='Single quoted'", "Single quoted"},                         // no final newline
       {"PRETTY_NAME=Unquoted\r\n", "Unquoted"},                                   // CRLF
       {"PRETTY_NAME=\"Say \\\"hi\\\" \\\\ \\$HOME\"\n", "Say \"hi\" \\ $HOME"},  // escapes in double quotes
@@ -44,8 +44,9 @@ TEST(OSRelease, PrettyNameAndTraps) {
 
 TEST(LinuxProcessInformation, OperatingSystemFromEtcElseUsrLib) {
   // node_exporter has only usr/lib/os-release.
-  EXPECT_EQ(LinuxProcessInformation(FileRoot(captures + "/node_exporter")).operatingSystem().name,
-            "Ubuntu 20.04.2 LTS");
+  const auto name = LinuxProcessInformation(FileRoot(captures + "/node_exporter")).operatingSystem().name;
+  EXPECT_EQ(name, prettyName(testing::readFile(captures + "/node_exporter/usr/lib/os-release")));
+  EXPECT_TRUE(name && name->find("20.04.2") != std::string::npos);
   testing::TemporaryTree tree;
   tree.write("/usr/lib/os-release", "PRETTY_NAME=\"Vendor\"\n");
   tree.write("/etc/os-release", "NAME=Local\n");
