@@ -23,15 +23,47 @@ class JsonValue {
 
   // Named constructors, so that a literal or an integer never silently picks
   // another kind (a const char* would otherwise become a boolean).
-  static JsonValue text(std::string_view value);
-  static JsonValue boolean(bool value);
-  static JsonValue integer(std::int64_t value);
-  static JsonValue unsignedInteger(std::uint64_t value);
+  static JsonValue text(std::string_view value) {
+    JsonValue v(Kind::text);
+    v.text_ = value;
+    return v;
+  }
+  static JsonValue boolean(bool value) {
+    JsonValue v(Kind::boolean);
+    v.scalar_.boolean = value;
+    return v;
+  }
+  static JsonValue integer(std::int64_t value) {
+    JsonValue v(Kind::integer);
+    v.scalar_.integer = value;
+    return v;
+  }
+  static JsonValue unsignedInteger(std::uint64_t value) {
+    JsonValue v(Kind::unsignedInteger);
+    v.scalar_.unsignedInteger = value;
+    return v;
+  }
   // A value that is not finite is accepted here and refused by the writer,
   // which names where it sits.
-  static JsonValue number(double value);
-  static JsonValue array(std::vector<JsonValue> elements);
+  static JsonValue number(double value) {
+    JsonValue v(Kind::number);
+    v.scalar_.number = value;
+    return v;
+  }
+  static JsonValue array(std::vector<JsonValue> elements) {
+    JsonValue v(Kind::array);
+    v.elements_ = std::move(elements);
+    return v;
+  }
   static JsonValue object(std::vector<JsonMember> members);
+
+  // Defined below, once JsonMember is complete (a vector's destructor needs
+  // its element type whole).
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+  ~JsonValue();
 
   Kind kind() const { return kind_; }
   // Each accessor is meaningful for its own kind only.
@@ -69,39 +101,13 @@ struct JsonMember {
 
 using JsonObject = std::vector<JsonMember>;
 
-// Defined here, where JsonMember is complete: making or returning a
-// JsonValue needs its members' destructors.
 inline JsonValue::JsonValue(Kind kind) : kind_(kind) {}
-inline JsonValue JsonValue::text(std::string_view value) {
-  JsonValue v(Kind::text);
-  v.text_ = value;
-  return v;
-}
-inline JsonValue JsonValue::boolean(bool value) {
-  JsonValue v(Kind::boolean);
-  v.scalar_.boolean = value;
-  return v;
-}
-inline JsonValue JsonValue::integer(std::int64_t value) {
-  JsonValue v(Kind::integer);
-  v.scalar_.integer = value;
-  return v;
-}
-inline JsonValue JsonValue::unsignedInteger(std::uint64_t value) {
-  JsonValue v(Kind::unsignedInteger);
-  v.scalar_.unsignedInteger = value;
-  return v;
-}
-inline JsonValue JsonValue::number(double value) {
-  JsonValue v(Kind::number);
-  v.scalar_.number = value;
-  return v;
-}
-inline JsonValue JsonValue::array(std::vector<JsonValue> elements) {
-  JsonValue v(Kind::array);
-  v.elements_ = std::move(elements);
-  return v;
-}
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::~JsonValue() = default;
+
 inline JsonValue JsonValue::object(std::vector<JsonMember> members) {
   JsonValue v(Kind::object);
   v.members_ = std::move(members);
