@@ -66,8 +66,12 @@ TEST(LinuxHostFacts, ThisMachineThroughTheMonitor) {
   // No graphics card and no battery here: an empty list and no record, both
   // delivered (the monitor committed them).
   const platform::linux::FileRoot live("/");
-  if (live.list("/sys/class/drm").empty()) EXPECT_TRUE(s.gpus.empty());
-  if (live.list("/sys/class/power_supply").empty()) EXPECT_EQ(s.power, std::nullopt);
+  if (live.list("/sys/class/drm").empty()) {
+    EXPECT_TRUE(s.gpus.empty());
+  }
+  if (live.list("/sys/class/power_supply").empty()) {
+    EXPECT_EQ(s.power, std::nullopt);
+  }
 }
 
 TEST(LinuxHostFacts, SnapshotDocumentOfThisMachine) {
