@@ -7,7 +7,9 @@
 // tree has sysfs's real shape: class entries that are links, ancestor
 // loops, dangling links.
 
+#include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/doubles/temporary_tree.h"
@@ -55,5 +57,27 @@ class CaptureTree {
  private:
   TemporaryTree tree_;
 };
+
+// `stat` (a /proc/stat text) with `userStep` added to the user counter and
+// `idleStep` to the idle counter of every processor line; other lines kept.
+inline std::string advancedProcStat(const std::string& stat, std::uint64_t userStep, std::uint64_t idleStep) {
+  std::istringstream in(stat);
+  std::ostringstream out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("cpu", 0) != 0) {
+      out << line << '\n';
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    out << name;
+    std::uint64_t v;
+    for (int i = 0; fields >> v; ++i) out << ' ' << (i == 0 ? v + userStep : i == 3 ? v + idleStep : v);
+    out << '\n';
+  }
+  return out.str();
+}
 
 }  // namespace hv::testing

@@ -87,7 +87,7 @@ TEST(LinuxTemperature, SoCZoneOfTheOtherCaptureAndItsBrokenAcpiZone) {
 TEST(LinuxTemperature, ChosenByDriverAndLabel) {
   struct File {
     const char* path;
-    const char* content;
+    std::string content;
   };
   struct Case {
     const char* what;
@@ -116,7 +116,7 @@ TEST(LinuxTemperature, ChosenByDriverAndLabel) {
         {"thermal/thermal_zone1/type", "x86_pkg_temp\n"}, {"thermal/thermal_zone1/temp", "63000\n"}},
        63.0},
       {"acpitz last, NUL padded",
-       {{"thermal/thermal_zone3/type", "acpitz\n"}, {"thermal/thermal_zone3/temp", std::string("41000\n\0\0\0", 9).c_str()},
+       {{"thermal/thermal_zone3/type", "acpitz\n"}, {"thermal/thermal_zone3/temp", std::string("41000\n\0\0\0", 9)},
         {"hwmon/hwmon1/name", "nvme\n"}, {"hwmon/hwmon1/temp1_input", "43850\n"}},
        41.0},
       {"no processor sensor: no controller",

@@ -12,6 +12,7 @@
 #include "platform/linux/cpu_facts.h"
 #include "platform/text.h"
 #include "providers/sysctl.h"
+#include "tests/doubles/standard_tools.h"
 #include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
@@ -20,15 +21,6 @@ namespace {
 using providers::Sysctl;
 
 const std::string captures = std::string(HV_FIXTURES_DIR) + "/captures/";
-
-std::string commandOutput(const char* command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command, "r"), ::pclose);
-  if (!pipe) return {};
-  std::string out;
-  std::array<char, 256> chunk{};
-  while (std::fgets(chunk.data(), chunk.size(), pipe.get())) out += chunk.data();
-  return out;
-}
 
 TEST(LinuxKernelParameters, CapturedMachines) {
   LinuxKernelParameters ne(FileRoot(captures + "node_exporter"), {"x86_64", 100});
@@ -100,21 +92,19 @@ TEST(CPUFacts, Parsers) {
 TEST(LinuxKernelParameters, LiveMachineMatchesStandardTools) {
   LinuxKernelParameters k{FileRoot("/")};
   Sysctl s(k);
-  EXPECT_EQ(s.int32("hw.logicalcpu"), std::stoi(commandOutput("nproc --all")));
+  EXPECT_EQ(s.int32("hw.logicalcpu"), testing::nprocCount());
 
   std::ifstream cpuinfo("/proc/cpuinfo");
   std::stringstream text;
   text << cpuinfo.rdbuf();
   EXPECT_EQ(s.string("machdep.cpu.brand_string"), cpuinfoModelName(text.str()));
 
-  const int coresPerSocket = std::stoi(commandOutput("lscpu | sed -n 's/^Core(s) per socket: *//p'"));
-  const int sockets = std::stoi(commandOutput("lscpu | sed -n 's/^Socket(s): *//p'"));
-  EXPECT_EQ(s.int32("hw.physicalcpu"), coresPerSocket * sockets);
+  EXPECT_EQ(s.int32("hw.physicalcpu"), testing::lscpuPhysicalCores());
 
   EXPECT_EQ(s.uint64("hw.tbfrequency"), static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK)));
-  const auto memTotal = commandOutput("sed -n 's/^MemTotal: *\\([0-9]*\\) kB/\\1/p' /proc/meminfo");
+  const auto memTotal = testing::commandOutput("sed -n 's/^MemTotal: *\\([0-9]*\\) kB/\\1/p' /proc/meminfo");
   EXPECT_EQ(s.uint64("hw.memsize"), std::stoull(memTotal) * 1024);
-  EXPECT_EQ(s.string("kern.osversion"), text::trim(commandOutput("uname -r")));
+  EXPECT_EQ(s.string("kern.osversion"), text::trim(testing::commandOutput("uname -r")));
 }
 
 }  // namespace
