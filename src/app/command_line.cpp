@@ -7,7 +7,9 @@
 namespace hv::app {
 
 std::string usageLine() {
-  return "usage: host-vitals [--snapshot [FILE|-]] [--sysroot DIR] [--timeout SECONDS] [--help] [--version]";
+  return "usage: host-vitals [--snapshot [FILE|-] | --screenshot FILE [--width W] [--height H] [--scale S]\n"
+         "                   [--appearance system|dark|light]] [--sysroot DIR] [--timeout SECONDS]\n"
+         "                   [--help] [--version]";
 }
 
 std::string helpText() {
@@ -18,8 +20,17 @@ std::string helpText() {
          "  --snapshot [FILE|-]  read every provider once without a display, write the\n"
          "                       snapshot document to FILE (standard output for - or no\n"
          "                       FILE) and exit\n"
+         "  --screenshot FILE    render the dashboard window, once every provider has\n"
+         "                       delivered, to the PNG image FILE and exit (works without\n"
+         "                       a display on the offscreen platform)\n"
+         "    --width W          window width in points, 720 to 10000 (default 1280)\n"
+         "    --height H         window height in points, 560 to 10000 (default 820)\n"
+         "    --scale S          image pixels per point, 0.5 to 4 (default 1)\n"
+         "    --appearance A     system, dark or light for this picture (default: the\n"
+         "                       appearance setting)\n"
          "  --sysroot DIR        read /proc, /sys and /etc under DIR (a captured tree)\n"
-         "  --timeout SECONDS    how long --snapshot waits for every provider (default 5)\n"
+         "  --timeout SECONDS    how long --snapshot or --screenshot waits for every\n"
+         "                       provider (default 5)\n"
          "  --help               show this text\n"
          "  --version            show the version\n";
 }
@@ -28,11 +39,21 @@ namespace {
 
 bool isOption(std::string_view a) { return a.size() > 1 && a.front() == '-'; }
 
+std::optional<model::Appearance> appearanceNamed(std::string_view name) {
+  for (model::Appearance a : model::allAppearances) {
+    if (model::rawValue(a) == name) return a;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine command;
   bool sawSnapshot = false;
+  bool sawScreenshot = false;
+  // The options that only a screenshot takes, as given, for the error.
+  std::optional<std::string_view> screenshotOnlyOption;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     // The option's value: the next argument, unless it is another option.
@@ -56,6 +77,47 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       if (auto file = value()) command.output = std::string(*file);
       continue;
     }
+    if (a == "--screenshot") {
+      if (sawScreenshot) return UsageError{"--screenshot is given twice"};
+      sawScreenshot = true;
+      command.mode = CommandLine::Mode::screenshot;
+      auto file = value();
+      if (!file || file->empty()) return UsageError{"--screenshot needs a PNG file to write"};
+      command.output = std::string(*file);
+      continue;
+    }
+    if (a == "--width" || a == "--height") {
+      screenshotOnlyOption = a;
+      const bool isWidth = a == "--width";
+      const int minimum = isWidth ? CommandLine::minimumWidth : CommandLine::minimumHeight;
+      auto points = value();
+      const auto parsed = points ? platform::text::parseInt(*points) : std::nullopt;
+      if (!parsed || *parsed < minimum || *parsed > CommandLine::maximumSide) {
+        return UsageError{std::string(a) + " needs a whole number of points from " + std::to_string(minimum) +
+                          " to " + std::to_string(CommandLine::maximumSide)};
+      }
+      (isWidth ? command.width : command.height) = static_cast<int>(*parsed);
+      continue;
+    }
+    if (a == "--scale") {
+      screenshotOnlyOption = a;
+      auto factor = value();
+      const auto parsed = factor ? platform::text::parseDouble(*factor) : std::nullopt;
+      if (!parsed || !std::isfinite(*parsed) || *parsed < CommandLine::minimumScale ||
+          *parsed > CommandLine::maximumScale) {
+        return UsageError{"--scale needs a number of pixels per point from 0.5 to 4"};
+      }
+      command.scale = *parsed;
+      continue;
+    }
+    if (a == "--appearance") {
+      screenshotOnlyOption = a;
+      auto name = value();
+      const auto appearance = name ? appearanceNamed(*name) : std::nullopt;
+      if (!appearance) return UsageError{"--appearance needs system, dark or light"};
+      command.appearance = appearance;
+      continue;
+    }
     if (a == "--sysroot") {
       auto dir = value();
       if (!dir || dir->empty()) return UsageError{"--sysroot needs a directory"};
@@ -73,6 +135,10 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     }
     return UsageError{isOption(a) ? "unknown option " + std::string(a)
                                   : "unexpected argument " + std::string(a)};
+  }
+  if (sawSnapshot && sawScreenshot) return UsageError{"--snapshot and --screenshot cannot be given together"};
+  if (screenshotOnlyOption && !sawScreenshot) {
+    return UsageError{std::string(*screenshotOnlyOption) + " is only used with --screenshot"};
   }
   return command;
 }

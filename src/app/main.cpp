@@ -1,4 +1,6 @@
-// host-vitals: the entry. The headless modes run here without Qt.
+// host-vitals: the entry. The headless modes run here without Qt; the
+// dashboard window and the screenshot run in the dashboard module, loaded
+// only for them.
 
 #include <cstdio>
 #include <memory>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/dashboard_module_loader.h"
 #include "app/snapshot_command.h"
 #include "hv/build_config.h"
 #include "platform/linux/json_defaults_store.h"
@@ -39,9 +42,8 @@ int main(int argc, char** argv) {
     case Mode::snapshot:
       return hv::app::runSnapshotCommand(command, userSettings(), stdout, stderr);
     case Mode::dashboard:
-      std::fprintf(stderr,
-                   "host-vitals: this build has no dashboard window yet; use --snapshot for a reading\n");
-      return 2;
+    case Mode::screenshot:
+      return hv::app::runDashboardModule(command, argc, argv, stderr);
   }
   return 2;
 }
