@@ -7,6 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/linux/file_root.h"
+#include "providers/network_reader.h"
+#include "providers/process_reader.h"
 #include "sampling/sampler_readers.h"
 
 namespace hv::app {
@@ -21,5 +23,15 @@ struct ReaderEnvironment {
 // created here and captured by its operation; the sampler then touches it
 // only on its provider's queue.
 sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment);
+
+// The Linux services behind one network reader, reading files under `root`.
+providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root);
+// The Linux services behind one process reader.
+providers::ProcessServices linuxProcessServices(const platform::linux::FileRoot& root,
+                                                std::shared_ptr<const platform::Clock> clock);
+// A process reader over the Linux services, its fixed values read through
+// the kernel parameters under `root`.
+std::shared_ptr<providers::ProcessReader> makeLinuxProcessReader(const platform::linux::FileRoot& root,
+                                                                 std::shared_ptr<const platform::Clock> clock);
 
 }  // namespace hv::app

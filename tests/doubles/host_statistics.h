@@ -9,7 +9,7 @@
 
 #include "platform/host_statistics.h"
 #include "platform/load_average.h"
-#include "platform/process_information.h"
+#include "tests/doubles/process_information.h"
 
 namespace hv::testing {
 
@@ -82,13 +82,7 @@ class ScriptedLoadAverage final : public platform::LoadAverage {
   }
 };
 
-class FixedProcessInformation final : public platform::ProcessInformation {
- public:
-  std::int64_t processors = 12, active = 10;
-  std::uint64_t memory = 8ull << 30;
-  std::int64_t processorCount() const override { return processors; }
-  std::int64_t activeProcessorCount() const override { return active; }
-  std::uint64_t physicalMemory() const override { return memory; }
-};
+// The processor counts and memory size of a fixed machine.
+using FixedProcessInformation = ScriptedProcessInformation;
 
 }  // namespace hv::testing
