@@ -38,12 +38,17 @@ TEST(LinuxFigures, ThisMachineThroughTheMonitor) {
     volatile std::uint64_t spin = 0;
     while (!stop.load(std::memory_order_relaxed)) spin = spin + 1;
   });
+  // Other tests run at the same time, so the machine's figures move while
+  // the session reads them: compare against what the standard files said
+  // just before and just after, within the stated tolerance of either.
+  const std::string loadavgBefore = testing::readFile("/proc/loadavg");
+  const auto meminfoBefore = platform::linux::parseMeminfo(testing::readFile("/proc/meminfo"));
   HeadlessSession session(SessionOptions{});
   const auto missing = session.runUntilDelivered(8);
-  stop = true;
-  busy.join();
   const std::string loadavg = testing::readFile("/proc/loadavg");
   const auto meminfo = platform::linux::parseMeminfo(testing::readFile("/proc/meminfo"));
+  stop = true;
+  busy.join();
   ASSERT_TRUE(delivered(missing, Provider::cpu));
   ASSERT_TRUE(delivered(missing, Provider::memory));
   const model::SystemSnapshot& s = session.monitor().dashboardState().snapshot;
@@ -52,18 +57,25 @@ TEST(LinuxFigures, ThisMachineThroughTheMonitor) {
   EXPECT_EQ(s.cpu.logicalCoreCount, nproc);
   EXPECT_EQ(s.cpu.model, platform::linux::cpuinfoModelName(testing::readFile("/proc/cpuinfo")).value_or("Unknown Processor"));
   EXPECT_EQ(s.cpu.physicalCoreCount, testing::lscpuPhysicalCores());
-  double expected[3] = {};
-  ASSERT_EQ(platform::linux::parseLoadAverage(loadavg, expected), 3);
+  double before[3] = {}, after[3] = {};
+  ASSERT_EQ(platform::linux::parseLoadAverage(loadavgBefore, before), 3);
+  ASSERT_EQ(platform::linux::parseLoadAverage(loadavg, after), 3);
   ASSERT_EQ(s.cpu.loadAverage.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.cpu.loadAverage[i], expected[i], 0.1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(s.cpu.loadAverage[i], std::min(before[i], after[i]) - 0.1);
+    EXPECT_LE(s.cpu.loadAverage[i], std::max(before[i], after[i]) + 0.1);
+  }
   EXPECT_GE(s.cpu.totalUsage, 0.0);
   EXPECT_LE(s.cpu.totalUsage, 1.0);
   EXPECT_GT(s.cpu.totalUsage * nproc, 0.6);  // the busy processor shows
 
-  ASSERT_TRUE(meminfo.memTotal && meminfo.memAvailable);
+  ASSERT_TRUE(meminfo.memTotal && meminfo.memAvailable && meminfoBefore.memAvailable);
   EXPECT_EQ(s.memory.totalBytes, *meminfo.memTotal * 1024);
-  const double used = (static_cast<double>(*meminfo.memTotal) - *meminfo.memAvailable) * 1024;
-  EXPECT_NEAR(static_cast<double>(s.memory.usedBytes), used, 0.01 * used);
+  const double total = static_cast<double>(*meminfo.memTotal);
+  const double usedBefore = (total - *meminfoBefore.memAvailable) * 1024;
+  const double usedAfter = (total - *meminfo.memAvailable) * 1024;
+  EXPECT_GE(static_cast<double>(s.memory.usedBytes), 0.99 * std::min(usedBefore, usedAfter));
+  EXPECT_LE(static_cast<double>(s.memory.usedBytes), 1.01 * std::max(usedBefore, usedAfter));
 }
 
 TEST(LinuxFigures, CapturedMachineThroughTheMonitor) {
