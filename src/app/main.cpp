@@ -10,18 +10,8 @@
 #include "app/command_line.h"
 #include "app/dashboard_module_loader.h"
 #include "app/snapshot_command.h"
+#include "app/run_environment.h"
 #include "hv/build_config.h"
-#include "platform/linux/json_defaults_store.h"
-
-namespace {
-
-std::shared_ptr<hv::model::UserDefaultsStore> userSettings() {
-  using hv::platform::linux::JsonDefaultsStore;
-  if (auto path = JsonDefaultsStore::defaultPath()) return std::make_shared<JsonDefaultsStore>(*path);
-  return nullptr;  // no home folder: built-in defaults
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -40,7 +30,7 @@ int main(int argc, char** argv) {
       std::printf("Host Vitals %s (%s)\n", hv::build::version, hv::build::buildNumber);
       return 0;
     case Mode::snapshot:
-      return hv::app::runSnapshotCommand(command, userSettings(), stdout, stderr);
+      return hv::app::runSnapshotCommand(command, hv::app::userDefaultsStore(), stdout, stderr);
     case Mode::dashboard:
     case Mode::screenshot:
       return hv::app::runDashboardModule(command, argc, argv, stderr);
