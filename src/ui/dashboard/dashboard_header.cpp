@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/components/capsule_button.h"
+#include "ui/components/menu_picker.h"
 #include "ui/components/vitals_horizontal_fit.h"
 #include "ui/components/qt_paint.h"
 #include "ui/dashboard/status_badge.h"
@@ -90,7 +91,7 @@ QWidget* DashboardHeader::makeControls(Controls& controls) {
   controls.badge = new StatusBadge;
   add(row, controls.badge);
 
-  controls.picker = new QComboBox;
+  controls.picker = new MenuPicker;
   controls.picker->setAccessibleName(QStringLiteral("Refresh"));
   for (const viewmodel::RefreshOption& option : DashboardModel::refreshOptions()) {
     controls.picker->addItem(qtext(option.label), option.seconds);

@@ -22,6 +22,7 @@ namespace {
 // A section that a divider introduces: the divider, 16 points, the rows.
 QWidget* dividedSection(QVBoxLayout*& rows, double rowSpacing) {
   auto* section = new QWidget;
+  section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* stack = vstack(16);
   section->setLayout(stack);
   add(stack, new Divider(0.35));
@@ -45,6 +46,7 @@ GPUCard::GPUCard(model::PlatformWords words, QWidget* parent)
   add(stack, emptyState_);
 
   body_ = new QWidget;
+  body_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* bodyStack = vstack(16);
   body_->setLayout(bodyStack);
   gaugeRow_ = new GaugeRow(QStringLiteral("GPU Load"), paintColor(GPUCardModel::accent));

@@ -37,6 +37,7 @@ SystemCard::SystemCard(model::PlatformWords words, platform::SystemVersion versi
   add(stack, facts);
 
   battery_ = new QWidget;
+  battery_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* batteryStack = vstack(16);
   battery_->setLayout(batteryStack);
   add(batteryStack, new Divider(0.35));

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/components/control_styles.h"
 #include "ui/components/empty_state_view.h"
 #include "ui/components/vitals_horizontal_fit.h"
 #include "ui/components/divider.h"
@@ -28,6 +29,8 @@ ProcessExplorerView::ProcessExplorerView(sampling::MainThread& mainThread, platf
                     parent),
       version_(version),
       filter_(mainThread, [this] { refresh(); }) {
+  // Full width: the page's column gives it all of its breadth.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* content = new QWidget;
   auto* stack = vstack(16);
   content->setLayout(stack);
@@ -36,6 +39,7 @@ ProcessExplorerView::ProcessExplorerView(sampling::MainThread& mainThread, platf
   add(stack, controls_);
 
   auto* table = new QWidget;
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   column_ = vstack(0);
   table->setLayout(column_);
   add(column_, new ProcessHeader);
@@ -61,6 +65,7 @@ QWidget* ProcessExplorerView::makeControls(bool wide, Controls& controls) {
   controls.field->setPlaceholderText(QString::fromUtf8(ProcessExplorerModel::filterPlaceholder));
   controls.field->setClearButtonEnabled(true);
   controls.field->setMaximumWidth(points(filterMaximumWidth));
+  components::applyControlStyle(controls.field, components::ControlStyle::roundedField);
   controls.field->setAccessibleName(QString::fromUtf8(ProcessExplorerModel::filterPlaceholder));
   connect(controls.field, &QLineEdit::textChanged, this,
           [this, field = controls.field](const QString& text) { fieldEdited(field, text); });

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/components/keyboard_focus.h"
 #include <cmath>
 
 #include "ui/toolkit/fonts.h"
@@ -59,7 +61,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
   const QColor raised = toQColor(viewmodel::VitalsTheme::cardSurface(colorScheme(this)).withOpacity(1));
   const QRectF chosen = segmentRect(current_);
   fillShape(painter, Shape::roundedRectangle(cornerRadius - inset), chosen, raised);
-  if (hasFocus()) {
+  if (showsFocusRing_ && hasFocus()) {
     QColor ring = primaryColor(this);
     ring.setAlphaF(0.4f);
     strokeBorder(painter, Shape::roundedRectangle(cornerRadius), QRectF(rect()), ring, 1.5);
@@ -90,6 +92,18 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
   } else {
     QWidget::keyPressEvent(event);
   }
+}
+
+void SegmentedPicker::focusInEvent(QFocusEvent* event) {
+  showsFocusRing_ = components::isKeyboardFocus(event);
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void SegmentedPicker::focusOutEvent(QFocusEvent* event) {
+  showsFocusRing_ = false;
+  update();
+  QWidget::focusOutEvent(event);
 }
 
 }  // namespace hv::ui::process

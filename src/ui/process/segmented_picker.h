@@ -40,10 +40,13 @@ class SegmentedPicker : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  bool showsFocusRing_ = false;
   void choose(int index);
 
   std::vector<toolkit::TextRun> segments_;
