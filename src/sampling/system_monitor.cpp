@@ -29,10 +29,15 @@ SystemMonitor::~SystemMonitor() {
   if (monitoringTask_) monitoringTask_->cancel();
   if (startupTask_) startupTask_->cancel();
   if (pendingCommitTask_) pendingCommitTask_->cancel();
+  // An export in progress writes nothing more and shows no alert.
+  if (exportWorkerTask_) exportWorkerTask_->cancel();
+  if (exportCompletionTask_) exportCompletionTask_->cancel();
   // The sampler goes with the monitor: its gates are invalidated and its
   // queues drained and joined before the monitor's memory is released.
   sampler_.reset();
 }
+
+void SystemMonitor::exportSnapshot() { SnapshotExportFlow::exportSnapshot(*this); }
 
 SystemSampler& SystemMonitor::sampler() {
   if (!sampler_) sampler_ = makeSampler_();

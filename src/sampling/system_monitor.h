@@ -22,6 +22,7 @@
 #include "sampling/dashboard_state.h"
 #include "sampling/main_task.h"
 #include "sampling/main_thread.h"
+#include "sampling/snapshot_export_flow.h"
 #include "sampling/system_sampler.h"
 
 namespace hv::sampling {
@@ -67,6 +68,14 @@ class SystemMonitor : public std::enable_shared_from_this<SystemMonitor> {
   // Forces one reading of every provider (starts the loop instead when it is
   // not running and sampling is not paused).
   void forceRefresh();
+  // Shows the save dialog and writes the snapshot the user confirms there
+  // (SnapshotExportFlow). Ignored while an export is in progress, and when no
+  // export services are set (nothing could show the dialog).
+  void exportSnapshot();
+  bool isExportFlowActive() const { return isExportFlowActive_; }
+  // The dialog, alert, file writer and worker thread the export uses.
+  void setExportServices(SnapshotExportServices services) { exportServices_ = std::move(services); }
+
   // The window layer reports the start (true) and end (false) of a live
   // resize of the dashboard window.
   void setDashboardLiveResizeActive(bool active);
@@ -95,6 +104,8 @@ class SystemMonitor : public std::enable_shared_from_this<SystemMonitor> {
   SystemSampler& sampler();
 
  private:
+  friend class SnapshotExportFlow;
+
   SystemMonitor(model::AppSettings& settings, MainThread& mainThread,
                 std::shared_ptr<const platform::Clock> clock, SamplerFactory makeSampler,
                 const model::PlatformWords& words);
@@ -150,6 +161,11 @@ class SystemMonitor : public std::enable_shared_from_this<SystemMonitor> {
   std::uint64_t generation_ = 0;
   bool slowProvidersEnabled_ = false;
   bool isDashboardLiveResizeActive_ = false;
+  // The export flow's state.
+  bool isExportFlowActive_ = false;
+  std::optional<ExportWorkerTask> exportWorkerTask_;
+  std::optional<ExportCompletionTask> exportCompletionTask_;
+  SnapshotExportServices exportServices_;
 };
 
 }  // namespace hv::sampling

@@ -6,8 +6,8 @@
 //   desktop font, which stands for the body style: caption and caption2 are
 //   10/13 of it (caption2 medium), headline 13/13 bold, title 2 17/13;
 // - the system font at a size in points (device-independent pixels);
-// - the rounded design from the Quicksand face when it is installed, else
-//   the default face.
+// - the rounded design from the rounded face (roundedFamily in fonts.cpp)
+//   when it is installed, else the default face.
 //
 // Digits of equal width are a property of how text is drawn (TextRun), not
 // of the font: Qt 6.4 cannot switch on a face's tabular figures.

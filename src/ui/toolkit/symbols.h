@@ -1,7 +1,7 @@
 #pragma once
 
 // Symbol images by the symbol names the views use ("cpu", "arrow.down",
-// "waveform.path.ecg", ...). Each name maps to a freedesktop icon-theme name
+// "waveform.path.ecg", ...). Each name maps to a desktop icon-theme name
 // of a symbolic (one-colour) icon, or to an image bundled with the
 // application for a symbol the icon theme has no fitting icon for. Images
 // are tinted to the colour asked for and cached per name, size, colour and
