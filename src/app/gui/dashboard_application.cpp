@@ -7,8 +7,10 @@
 #include "model/volatile_defaults_store.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/linux/platform_words.h"
+#include "platform/linux/posix_atomic_file_writer.h"
 #include "platform/system_version.h"
 #include "ui/toolkit/qt_appearance_applier.h"
+#include "ui/toolkit/qt_snapshot_export_presenter.h"
 
 namespace hv::app::gui {
 
@@ -27,6 +29,12 @@ DashboardApplication::DashboardApplication(DashboardOptions options)
       .version = platform::SystemVersion::current(),
       .quit = [] { QCoreApplication::quit(); },
       .credit = build::ownerCredit,
+  });
+  // The export's dialog and alert belong to the dashboard window.
+  monitor_->setExportServices(sampling::SnapshotExportServices{
+      .presenter = std::make_shared<ui::toolkit::QtSnapshotExportPresenter>(window_.get()),
+      .writer = std::make_shared<platform::linux::PosixAtomicFileWriter>(),
+      .startDetached = {},
   });
 }
 

@@ -49,9 +49,7 @@ DashboardView::DashboardView(DashboardEnvironment environment, QWidget* parent)
       .onRefreshIntervalChange = [this](double seconds) { env_.settings.setRefreshInterval(seconds); },
       .onTogglePause = [this] { env_.monitor.togglePause(); },
       .onRefresh = [this] { env_.monitor.forceRefresh(); },
-      .onExport = [this] {
-        if (env_.exportSnapshot) env_.exportSnapshot();
-      },
+      .onExport = [this] { env_.monitor.exportSnapshot(); },
       .onQuit = [this] {
         if (env_.quit) env_.quit();
       },

@@ -53,8 +53,6 @@ struct DashboardEnvironment {
   platform::SystemVersion version = platform::SystemVersion::current();
   // Ends the application (the header's Quit).
   std::function<void()> quit;
-  // Shows the save dialog of a snapshot export (the header's Export).
-  std::function<void()> exportSnapshot;
   // The owner credit of the footer (may be empty).
   std::string credit;
 };

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "sampling/system_sampler.h"
+#include "tests/doubles/snapshot_export.h"
 #include "tests/ui/dashboard/dashboard_rig.h"
 #include "ui/components/capsule_button.h"
 #include "ui/components/empty_state_view.h"
@@ -164,6 +165,15 @@ TEST_F(RedrawTest, HeaderControlsAreWired) {
   // Refresh while paused reads every provider once.
   QTest::mouseClick(h->button(QStringLiteral("Refresh")), Qt::LeftButton);
   EXPECT_GT(manualQueues[queueLabel(Provider::cpu)].queued(), 0u);
+  // Export shows the save dialog once, however often it is pressed.
+  auto presenter = std::make_shared<testing::ScriptedExportPresenter>();
+  monitor->setExportServices(sampling::SnapshotExportServices{.presenter = presenter});
+  QTest::mouseClick(h->button(QStringLiteral("Export")), Qt::LeftButton);
+  QTest::mouseClick(h->button(QStringLiteral("Export")), Qt::LeftButton);
+  ASSERT_EQ(presenter->requests.size(), 1u);
+  EXPECT_EQ(presenter->requests[0].title, "Export System Snapshot");
+  presenter->answer(std::nullopt);
+
   QTest::mouseClick(h->button(QStringLiteral("Quit")), Qt::LeftButton);
   EXPECT_EQ(quits, 1);
 }

@@ -3,11 +3,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 #include "model/date.h"
 #include "platform/linux/platform_words.h"
+#include "tests/doubles/scoped_time_zone.h"
 #include "ui/viewmodel/dashboard_model.h"
 
 namespace hv::ui::viewmodel {
@@ -40,22 +39,16 @@ TEST(DashboardModel, FooterTexts) {
   EXPECT_EQ(DashboardModel::lastUpdateText(model::distantPast), "Collecting live data…");
 
   // The local time of day with seconds, in the locale's time format.
-  const char* previous = std::getenv("TZ");
-  const std::string saved = previous ? previous : "";
-  setenv("TZ", "UTC", 1);
-  tzset();
   using namespace std::chrono;
   const model::Date date{sys_days{year{2024} / March / 5} + hours{14} + minutes{7} + seconds{9} + milliseconds{800}};
-  EXPECT_EQ(DashboardModel::lastUpdateText(date, std::locale::classic()), "Updated 14:07:09");
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
-  EXPECT_EQ(DashboardModel::lastUpdateText(date, std::locale::classic()), "Updated 15:07:09");
-  if (previous) {
-    setenv("TZ", saved.c_str(), 1);
-  } else {
-    unsetenv("TZ");
+  {
+    testing::ScopedTimeZone utc("UTC0");
+    EXPECT_EQ(DashboardModel::lastUpdateText(date, std::locale::classic()), "Updated 14:07:09");
   }
-  tzset();
+  {
+    testing::ScopedTimeZone india("<+0530>-5:30");
+    EXPECT_EQ(DashboardModel::lastUpdateText(date, std::locale::classic()), "Updated 19:37:09");
+  }
 }
 
 }  // namespace
