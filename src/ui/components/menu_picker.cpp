@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "ui/components/keyboard_focus.h"
 #include <QPainterPath>
 #include <cmath>
 
@@ -35,7 +34,7 @@ void MenuPicker::paintEvent(QPaintEvent*) {
   QColor fill = primaryColor(this);
   fill.setAlphaF(static_cast<float>(backgroundOpacity));
   vitalsBackground(painter, bounds, fill, Shape::roundedRectangle(cornerRadius));
-  if (showsFocusRing_ && hasFocus()) {
+  if (focusRing_.isShown()) {
     QColor ring = primaryColor(this);
     ring.setAlphaF(0.35f);
     strokeBorder(painter, Shape::roundedRectangle(cornerRadius), bounds, ring, 1);
@@ -59,14 +58,12 @@ void MenuPicker::paintEvent(QPaintEvent*) {
 }
 
 void MenuPicker::focusInEvent(QFocusEvent* event) {
-  showsFocusRing_ = components::isKeyboardFocus(event);
-  update();
+  focusRing_.focusChanged(this, event);
   QComboBox::focusInEvent(event);
 }
 
 void MenuPicker::focusOutEvent(QFocusEvent* event) {
-  showsFocusRing_ = false;
-  update();
+  focusRing_.focusChanged(this, event);
   QComboBox::focusOutEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 
+#include "ui/components/keyboard_focus.h"
 #include "ui/toolkit/text_run.h"
 
 namespace hv::ui::components {
@@ -31,7 +32,7 @@ class MenuPicker : public QComboBox {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
  private:
-  bool showsFocusRing_ = false;
+  components::FocusRing focusRing_;
 };
 
 }  // namespace hv::ui::components

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/components/keyboard_focus.h"
 #include <cmath>
 
 #include "ui/toolkit/fonts.h"
@@ -61,7 +60,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
   const QColor raised = toQColor(viewmodel::VitalsTheme::cardSurface(colorScheme(this)).withOpacity(1));
   const QRectF chosen = segmentRect(current_);
   fillShape(painter, Shape::roundedRectangle(cornerRadius - inset), chosen, raised);
-  if (showsFocusRing_ && hasFocus()) {
+  if (focusRing_.isShown()) {
     QColor ring = primaryColor(this);
     ring.setAlphaF(0.4f);
     strokeBorder(painter, Shape::roundedRectangle(cornerRadius), QRectF(rect()), ring, 1.5);
@@ -95,14 +94,12 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
 }
 
 void SegmentedPicker::focusInEvent(QFocusEvent* event) {
-  showsFocusRing_ = components::isKeyboardFocus(event);
-  update();
+  focusRing_.focusChanged(this, event);
   QWidget::focusInEvent(event);
 }
 
 void SegmentedPicker::focusOutEvent(QFocusEvent* event) {
-  showsFocusRing_ = false;
-  update();
+  focusRing_.focusChanged(this, event);
   QWidget::focusOutEvent(event);
 }
 

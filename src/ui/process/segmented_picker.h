@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/components/keyboard_focus.h"
 #include "ui/toolkit/text_run.h"
 
 namespace hv::ui::process {
@@ -46,7 +47,7 @@ class SegmentedPicker : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool showsFocusRing_ = false;
+  components::FocusRing focusRing_;
   void choose(int index);
 
   std::vector<toolkit::TextRun> segments_;
