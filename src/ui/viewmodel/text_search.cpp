@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <locale>
+#include <optional>
 
 namespace hv::ui::viewmodel {
 namespace {
@@ -16,18 +17,18 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 // independent of the locale the process runs in, and without a UTF-8 locale
 // on the machine, the ASCII letters only.
 const std::ctype<wchar_t>* unicodeCase() {
-  static const std::ctype<wchar_t>* facet = []() -> const std::ctype<wchar_t>* {
+  // Kept for the life of the process: the facet belongs to it.
+  static const std::optional<std::locale> locale = []() -> std::optional<std::locale> {
     for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
       try {
-        // Kept for the life of the process: the facet belongs to it.
-        const auto* locale = new std::locale(name);
-        return &std::use_facet<std::ctype<wchar_t>>(*locale);
+        return std::locale(name);
       } catch (const std::exception&) {
         // Not installed; try the next name.
       }
     }
-    return nullptr;
+    return std::nullopt;
   }();
+  static const std::ctype<wchar_t>* facet = locale ? &std::use_facet<std::ctype<wchar_t>>(*locale) : nullptr;
   return facet;
 }
 
