@@ -1,6 +1,7 @@
 #include "app/linux_readers.h"
 
 #include "platform/linux/linux_dynamic_store.h"
+#include "platform/linux/linux_graphics.h"
 #include "platform/linux/linux_hid_event_system.h"
 #include "platform/linux/linux_host_name_source.h"
 #include "platform/linux/linux_host_statistics.h"
@@ -15,9 +16,11 @@
 #include "platform/linux/linux_process_library.h"
 #include "platform/linux/linux_smc_services.h"
 #include "platform/linux/linux_timebase.h"
+#include "platform/linux/nvidia_management.h"
 #include "platform/linux/platform_words.h"
 #include "platform/linux/temperature_sensors.h"
 #include "providers/cpu_reader.h"
+#include "providers/gpu_reader.h"
 #include "providers/hardware_temperature_reader.h"
 #include "providers/memory_reader.h"
 #include "providers/power_reader.h"
@@ -90,6 +93,11 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
                                                               providers::Sysctl(*kernelParameters));
   readers.processes = [processes] { return processes->read(); };
   readers.resetProcesses = [processes] { processes->resetDeltas(); };
+
+  auto graphics = std::make_shared<linux::LinuxGraphics>(root, std::make_shared<linux::LoadedNvidiaManagement>());
+  auto gpus = std::make_shared<providers::GPUReader>(
+      providers::GPUReader::Services{graphics, graphics, temperatures, environment.clock});
+  readers.gpus = [gpus] { return gpus->read(); };
 
   auto storage = std::make_shared<providers::StorageReader>(
       std::make_shared<linux::LinuxMountedVolumes>(root, std::make_shared<linux::LiveVolumeSystemCalls>()));

@@ -57,6 +57,14 @@ class JsonValue {
   }
   static JsonValue object(std::vector<JsonMember> members);
 
+  // Defined below, once JsonMember is complete (a vector's destructor needs
+  // its element type whole).
+  JsonValue(const JsonValue&);
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(const JsonValue&);
+  JsonValue& operator=(JsonValue&&) noexcept;
+  ~JsonValue();
+
   Kind kind() const { return kind_; }
   // Each accessor is meaningful for its own kind only.
   std::string_view textValue() const { return text_; }
@@ -68,7 +76,7 @@ class JsonValue {
   const std::vector<JsonMember>& members() const { return members_; }
 
  private:
-  explicit JsonValue(Kind kind) : kind_(kind) {}
+  explicit JsonValue(Kind kind);
 
   // A plain tagged record rather than a variant: the vectors are empty (and
   // allocate nothing) for every other kind.
@@ -92,6 +100,13 @@ struct JsonMember {
 };
 
 using JsonObject = std::vector<JsonMember>;
+
+inline JsonValue::JsonValue(Kind kind) : kind_(kind) {}
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::~JsonValue() = default;
 
 inline JsonValue JsonValue::object(std::vector<JsonMember> members) {
   JsonValue v(Kind::object);

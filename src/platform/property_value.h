@@ -1,14 +1,17 @@
 #pragma once
 
 // The property values that platform services hand out in dictionaries: a
-// power source's description, an accelerator's "PerformanceStatistics" and
-// "model". Typed like the platform's own values so a reader can tell an
-// integer from a floating-point number and a boolean from both.
+// configuration store's values, a power source's description, an
+// accelerator's "PerformanceStatistics" and "model". Typed like the
+// platform's own values (integer, floating-point number, boolean, text,
+// bytes, nested dictionary) so a reader can tell an integer from a
+// floating-point number and a boolean from both.
 //
 // A dictionary keeps its entries in insertion order; that order is the
-// dictionary's iteration order wherever a reader walks one. Keys are normally
-// text; a platform may also use keys of another kind (here: integers), which
-// readers that expect text keys leave out.
+// dictionary's iteration order wherever a reader walks one (it decides which
+// of two matching keys is found first). Keys are normally text; a platform
+// may also use keys of another kind (here: integers), which readers that
+// expect text keys leave out.
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,9 +32,15 @@ class PropertyDictionary {
  public:
   struct Entry;
 
-  PropertyDictionary() = default;
+  // The special members are defined below, once Entry is complete.
+  PropertyDictionary();
   // Entries in the order given: {{"PrimaryInterface", "eth0"}}.
   PropertyDictionary(std::initializer_list<std::pair<std::string, PropertyValue>> entries);
+  PropertyDictionary(const PropertyDictionary&);
+  PropertyDictionary(PropertyDictionary&&) noexcept;
+  PropertyDictionary& operator=(const PropertyDictionary&);
+  PropertyDictionary& operator=(PropertyDictionary&&) noexcept;
+  ~PropertyDictionary();
 
   // Appends an entry (an existing key is not replaced: the platform never
   // hands out a dictionary with a repeated key, and a double must not either).
@@ -39,11 +48,11 @@ class PropertyDictionary {
   // The value under a text key, or null.
   const PropertyValue* find(std::string_view key) const;
 
-  const std::vector<Entry>& entries() const { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  const std::vector<Entry>& entries() const;
+  std::size_t size() const;
+  bool empty() const;
   bool allKeysAreText() const;
-  void clear() { entries_.clear(); }
+  void clear();
 
   bool operator==(const PropertyDictionary& other) const;
 
@@ -87,9 +96,18 @@ struct PropertyDictionary::Entry {
   bool operator==(const Entry& other) const { return key == other.key && value == other.value; }
 };
 
-inline PropertyDictionary::PropertyDictionary(
-    std::initializer_list<std::pair<std::string, PropertyValue>> entries) {
+inline PropertyDictionary::PropertyDictionary() = default;
+inline PropertyDictionary::PropertyDictionary(std::initializer_list<std::pair<std::string, PropertyValue>> entries) {
   for (const auto& [key, value] : entries) set(key, value);
 }
+inline PropertyDictionary::PropertyDictionary(const PropertyDictionary&) = default;
+inline PropertyDictionary::PropertyDictionary(PropertyDictionary&&) noexcept = default;
+inline PropertyDictionary& PropertyDictionary::operator=(const PropertyDictionary&) = default;
+inline PropertyDictionary& PropertyDictionary::operator=(PropertyDictionary&&) noexcept = default;
+inline PropertyDictionary::~PropertyDictionary() = default;
+inline const std::vector<PropertyDictionary::Entry>& PropertyDictionary::entries() const { return entries_; }
+inline std::size_t PropertyDictionary::size() const { return entries_.size(); }
+inline bool PropertyDictionary::empty() const { return entries_.empty(); }
+inline void PropertyDictionary::clear() { entries_.clear(); }
 
 }  // namespace hv::platform

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/unicode.h"
+
 namespace hv::providers {
 
 namespace result = platform::kernel_parameter_result;
@@ -53,33 +55,11 @@ std::optional<std::string> Sysctl::string(std::string_view name) const {
 }
 
 bool isValidUTF8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      ++p;
-      continue;
-    }
-    int extra = 0;
-    std::uint32_t code = 0;
-    std::uint32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      extra = 1, code = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, code = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, code = lead & 0x07, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (p[i] & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    p += extra + 1;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t codePoint = 0;
+    const std::size_t length = platform::unicode::decode(bytes, i, codePoint);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }

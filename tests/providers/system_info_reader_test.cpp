@@ -58,11 +58,11 @@ TEST_F(SystemInfoReaderTest, Fallbacks) {
   EXPECT_EQ(mac.identity(), (SystemInfoReader::Identity{"Unknown Mac", "macOS", "", "arm64", false}));
 
   model::PlatformWords linux{"Linux", "Linux computer", "procfs", "DRM", "sysfs", "emulation"};
-  info->os.name = "Debian GNU/Linux 12 (bookworm)";
+  info->os.name = "Example Linux 12 (codename)";
   info->os.version = platform::SystemVersion{12, 0, 0};
   SystemInfoReader onLinux(services(linux));
   EXPECT_EQ(onLinux.identity().hardwareModel, "Unknown Linux computer");
-  EXPECT_EQ(onLinux.identity().operatingSystem, "Debian GNU/Linux 12 (bookworm)");  // the full name wins
+  EXPECT_EQ(onLinux.identity().operatingSystem, "Example Linux 12 (codename)");  // the full name wins
 }
 
 TEST_F(SystemInfoReaderTest, TranslationState) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/linux/firmware_text.h"
+#include "platform/linux/sysfs_names.h"
 #include "platform/text.h"
 
 namespace hv::platform::linux {
@@ -60,34 +61,14 @@ bool isHidden(const MountInfoEntry& e, const std::vector<MountUserOptions>& user
   return false;
 }
 
-std::string_view baseName(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// The directory part of a link target ("../../devices/…/block/sda/sda1" ->
-// "../../devices/…/block/sda").
-std::string_view parentOf(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
 // udev writes unsafe bytes of a label as \xHH ("My\x20Disk").
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string unescapeUdev(std::string_view name) {
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hexDigit(name[i + 2]) >= 0 &&
-        hexDigit(name[i + 3]) >= 0) {
-      out.push_back(static_cast<char>(hexDigit(name[i + 2]) * 16 + hexDigit(name[i + 3])));
+    const auto byte = i + 3 < name.size() && name[i] == '\\' && name[i + 1] == 'x' ? fixedHex(name.substr(i + 2, 2))
+                                                                               : std::nullopt;
+    if (byte) {
+      out.push_back(static_cast<char>(*byte));
       i += 3;
       continue;
     }

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
-#include <cstdio>
+#include <sstream>
 #include <set>
 
 #include "providers/storage_reader.h"
 #include "tests/doubles/capture_tree.h"
+#include "tests/doubles/standard_tools.h"
 #include "tests/doubles/temporary_tree.h"
 #include "tests/doubles/volume_system_calls.h"
 
@@ -206,11 +207,9 @@ TEST(LinuxMountedVolumes, LiveMachineMatchesStatvfsAndDf) {
   EXPECT_NEAR(double(root.availableBytes), available, 256.0 * 1024 * 1024);
 
   // The same figures df prints.
-  FILE* df = ::popen("df -B1 --output=size,avail / 2>/dev/null | tail -1", "r");
-  ASSERT_TRUE(df);
   unsigned long long dfSize = 0, dfAvail = 0;
-  ASSERT_EQ(std::fscanf(df, "%llu %llu", &dfSize, &dfAvail), 2);
-  ::pclose(df);
+  std::istringstream df(testing::commandOutput("df -B1 --output=size,avail / | tail -1"));
+  ASSERT_TRUE(df >> dfSize >> dfAvail);
   EXPECT_EQ(root.totalBytes, dfSize);
   EXPECT_NEAR(double(root.availableBytes), double(dfAvail), 256.0 * 1024 * 1024);
 

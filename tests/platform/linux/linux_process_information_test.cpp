@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "platform/linux/linux_clock.h"
@@ -12,6 +11,8 @@
 #include "platform/linux/platform_words.h"
 #include "platform/linux/thermal_zones.h"
 #include "providers/system_info_reader.h"
+#include "tests/doubles/file_state.h"
+#include "tests/doubles/standard_tools.h"
 #include "tests/doubles/temporary_tree.h"
 
 namespace hv::platform::linux {
@@ -26,7 +27,7 @@ TEST(OSRelease, PrettyNameAndTraps) {
     std::optional<std::string> pretty;
   };
   const std::vector<Case> cases = {
-      {"NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)"},
+      {"NAME=Example\nPRETTY_NAME=\"Example Linux 12 (codename)\"\n", "Example Linux 12 (codename)"},
       {"PRETTY_NAME='Single quoted'", "Single quoted"},                         // no final newline
       {"PRETTY_NAME=Unquoted\r\n", "Unquoted"},                                   // CRLF
       {"PRETTY_NAME=\"Say \\\"hi\\\" \\\\ \\$HOME\"\n", "Say \"hi\" \\ $HOME"},  // escapes in double quotes
@@ -43,8 +44,9 @@ TEST(OSRelease, PrettyNameAndTraps) {
 
 TEST(LinuxProcessInformation, OperatingSystemFromEtcElseUsrLib) {
   // node_exporter has only usr/lib/os-release.
-  EXPECT_EQ(LinuxProcessInformation(FileRoot(captures + "/node_exporter")).operatingSystem().name,
-            "Ubuntu 20.04.2 LTS");
+  const auto name = LinuxProcessInformation(FileRoot(captures + "/node_exporter")).operatingSystem().name;
+  EXPECT_EQ(name, prettyName(testing::readFile(captures + "/node_exporter/usr/lib/os-release")));
+  EXPECT_TRUE(name && name->find("20.04.2") != std::string::npos);
   testing::TemporaryTree tree;
   tree.write("/usr/lib/os-release", "PRETTY_NAME=\"Vendor\"\n");
   tree.write("/etc/os-release", "NAME=Local\n");
@@ -113,15 +115,9 @@ TEST(LinuxProcessInformation, LowPowerFromPlatformProfile) {
   }
 }
 
-std::string commandOutput(const char* command) {
-  std::string out;
-  if (FILE* p = ::popen(command, "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
 }
 
 TEST(LinuxProcessInformation, LiveMachineMatchesStandardTools) {
@@ -130,15 +126,11 @@ TEST(LinuxProcessInformation, LiveMachineMatchesStandardTools) {
                                       std::make_shared<LinuxClock>(), platformWords()});
   const model::SystemInfoStats s = reader.read();
 
-  std::ifstream osRelease("/etc/os-release");
-  std::string content((std::istreambuf_iterator<char>(osRelease)), std::istreambuf_iterator<char>());
-  if (content.empty()) {
-    std::ifstream lib("/usr/lib/os-release");
-    content.assign((std::istreambuf_iterator<char>(lib)), std::istreambuf_iterator<char>());
-  }
+  std::string content = testing::readFile("/etc/os-release");
+  if (content.empty()) content = testing::readFile("/usr/lib/os-release");
   EXPECT_EQ(s.operatingSystem, prettyName(content).value_or("Linux"));
-  EXPECT_EQ(s.kernelVersion, commandOutput("uname -r"));
-  EXPECT_EQ(s.hostName, commandOutput("hostname"));
+  EXPECT_EQ(s.kernelVersion, trimmed(testing::commandOutput("uname -r")));
+  EXPECT_EQ(s.hostName, trimmed(testing::commandOutput("hostname")));
 #if defined(__x86_64__)
   EXPECT_EQ(s.architecture, "x86_64");
 #elif defined(__aarch64__)
