@@ -2,7 +2,7 @@
 
 // Case-insensitive containment of UTF-8 texts, for the process filter: both
 // texts are compared after mapping every character to its lower case
-// (Unicode simple case mapping), so "safari" finds "Safari" and "ÉTÉ" finds
+// (Unicode simple case mapping), so "browser" finds "Browser" and "ÉTÉ" finds
 // "été". Texts that are plain ASCII take a path without any conversion.
 // Bytes that are not valid UTF-8 stand for themselves.
 

@@ -19,7 +19,7 @@ namespace hv::testing {
 inline void fillEverySection(FakeReaders& f, int round = 0) {
   const double wave = 0.5 + 0.4 * std::sin(round * 0.45);
   model::CPUStats cpu;
-  cpu.model = "AMD Ryzen 9 7950X 16-Core Processor";
+  cpu.model = "Example 16-Core Processor @ 4.50GHz";
   cpu.totalUsage = 0.2 + 0.3 * wave;
   cpu.userUsage = cpu.totalUsage * 0.7;
   cpu.systemUsage = cpu.totalUsage * 0.3;
@@ -52,8 +52,8 @@ inline void fillEverySection(FakeReaders& f, int round = 0) {
   f.network = net;
 
   f.systemInfo = model::SystemInfoStats{.hostName = "workstation.local",
-                                        .hardwareModel = "X670E AORUS MASTER",
-                                        .operatingSystem = "Debian GNU/Linux 12 (bookworm)",
+                                        .hardwareModel = "Example Workstation Board",
+                                        .operatingSystem = "Example Linux 12",
                                         .kernelVersion = "6.1.0-18-amd64",
                                         .architecture = "x86_64",
                                         .uptimeSeconds = 273'840 + round,
@@ -62,7 +62,7 @@ inline void fillEverySection(FakeReaders& f, int round = 0) {
 
   model::ProcessSample sample;
   for (int i = 0; i < 40; ++i) {
-    const std::string name = i == 0 ? "firefox-esr" : i == 1 ? "gnome-shell" : "worker-" + std::to_string(i);
+    const std::string name = i == 0 ? "web-browser" : i == 1 ? "desktop-shell" : "worker-" + std::to_string(i);
     sample.all.push_back(model::ProcessStats{.pid = 1200 + i * 37,
                                              .name = name,
                                              .command = "/usr/bin/" + name + " --profile default",
@@ -74,10 +74,10 @@ inline void fillEverySection(FakeReaders& f, int round = 0) {
   f.processes = sample;
 
   f.gpus = std::vector<model::GPUStats>{
-      {.id = "pci-0000:03:00.0", .name = "Radeon RX 7900 XTX", .isUnifiedMemory = false,
+      {.id = "pci-0000:03:00.0", .name = "Discrete Graphics Adapter", .isUnifiedMemory = false,
        .utilization = 0.35 + 0.3 * wave, .temperatureCelsius = 61, .vramUsedBytes = 7 * GiB,
        .vramTotalBytes = 24 * GiB},
-      {.id = "pci-0000:0e:00.0", .name = "Raphael integrated graphics", .isUnifiedMemory = true,
+      {.id = "pci-0000:0e:00.0", .name = "Integrated Graphics Adapter", .isUnifiedMemory = true,
        .utilization = 0.04, .recommendedWorkingSetBytes = 2 * GiB},
   };
 

@@ -102,12 +102,12 @@ TEST_F(RedrawTest, TheCardsShowWhatWasCommitted) {
   monitor->forceRefresh();
   deliver({Provider::cpu, Provider::memory, Provider::network, Provider::system, Provider::processes,
            Provider::gpu, Provider::storage, Provider::power});
-  EXPECT_EQ(view->cpuCard()->title().toStdString(), "AMD Ryzen 9 7950X 16-Core Processor");
+  EXPECT_EQ(view->cpuCard()->title().toStdString(), "Example 16-Core Processor @ 4.50GHz");
   EXPECT_EQ(view->cpuCard()->content().tiles.size(), 16u);
   EXPECT_EQ(view->cpuCard()->content().nominal, "4.50 GHz");
   EXPECT_EQ(view->memoryCard()->subtitle(), QStringLiteral("32 GB installed"));
   EXPECT_EQ(view->networkCard()->subtitle(), QStringLiteral("Active interface: enp5s0"));
-  EXPECT_EQ(view->gpuCard()->title(), QStringLiteral("Radeon RX 7900 XTX"));
+  EXPECT_EQ(view->gpuCard()->title(), QStringLiteral("Discrete Graphics Adapter"));
   EXPECT_EQ(view->gpuCard()->deviceRows().size(), 2u);
   EXPECT_TRUE(view->gpuCard()->emptyState()->isHidden());
   EXPECT_EQ(view->storageCard()->subtitle(), QStringLiteral("9 mounted volumes"));

@@ -32,8 +32,8 @@ struct ExplorerTest : ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 300; ++i) {
       all.push_back(ProcessStats{.pid = 100 + i,
-                                 .name = i == 7 ? "Safari" : "proc" + std::to_string(i),
-                                 .command = i == 9 ? "/Applications/Safari.app/Contents/MacOS/Web" : "/usr/bin/p",
+                                 .name = i == 7 ? "Browser" : "proc" + std::to_string(i),
+                                 .command = i == 9 ? "/opt/browser/bin/Browser" : "/usr/bin/p",
                                  .cpuPercent = (i * 7) % 50 * 1.0,
                                  .residentMemoryBytes = static_cast<std::uint64_t>((i * 13) % 300) << 20});
     }
@@ -72,14 +72,14 @@ TEST_F(ExplorerTest, TheFilterAppliesOnly150msAfterTheLastKeystroke) {
   const auto unfiltered = shownPids();
   const int rebuilds = view->rebuildCount();
   QElapsedTimer sinceLastKey;
-  for (const char* key : {"s", "a", "f"}) {
+  for (const char* key : {"b", "r", "o"}) {
     QTest::keyClicks(field, QString::fromUtf8(key));
     sinceLastKey.start();
     QTest::qWait(60);  // faster than the debounce: nothing applies in between
     if (sinceLastKey.elapsed() < 140) EXPECT_EQ(shownPids(), unfiltered);
   }
-  EXPECT_EQ(field->text(), QStringLiteral("saf"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->filter().debouncedQuery() == "saf"; }, 2000));
+  EXPECT_EQ(field->text(), QStringLiteral("bro"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->filter().debouncedQuery() == "bro"; }, 2000));
   EXPECT_GE(sinceLastKey.elapsed() + 60, 150);  // 60: the wait after the last key
   EXPECT_EQ(shownPids(), (std::vector<std::int32_t>{107, 109}));
   EXPECT_EQ(view->rebuildCount(), rebuilds + 1);  // one rebuild, for the applied filter

@@ -338,7 +338,7 @@ TEST(SystemCardModel, RowsOfThePlaceholderAndOfAReading) {
   EXPECT_EQ(placeholder.rows, expected);
   EXPECT_FALSE(placeholder.battery);
 
-  model::SystemInfoStats s{.hostName = "box", .hardwareModel = "Board", .operatingSystem = "Debian",
+  model::SystemInfoStats s{.hostName = "box", .hardwareModel = "Board", .operatingSystem = "Example Linux",
                            .kernelVersion = "6.1.0", .architecture = "arm64", .isRunningUnderRosetta = true,
                            .uptimeSeconds = 90061, .thermalState = "Serious", .lowPowerModeEnabled = true};
   const model::PowerStats power{.name = "Battery", .chargeFraction = 0.83, .isCharging = true,

@@ -58,13 +58,13 @@ TEST(ProcessExplorerModel, FilterMatchesNameCommandAndPidText) {
   const std::vector<ProcessStats> all{
       process(1234, "alpha", 5),
       process(512, "beta", 4),
-      process(77, "web", 3, 0, "/Applications/Safari.app/Contents/MacOS/Safari"),
-      process(78, "Safari", 2),
+      process(77, "web", 3, 0, "/opt/browser/bin/Browser"),
+      process(78, "Browser", 2),
       process(79, "task12", 1),
       process(80, "gamma", 0),
   };
-  EXPECT_EQ(pids(visible("safari", SortMode::cpu, all)), (std::vector<std::int32_t>{77, 78}));
-  EXPECT_EQ(pids(visible("SAFARI", SortMode::cpu, all)), (std::vector<std::int32_t>{77, 78}));
+  EXPECT_EQ(pids(visible("browser", SortMode::cpu, all)), (std::vector<std::int32_t>{77, 78}));
+  EXPECT_EQ(pids(visible("BROWSER", SortMode::cpu, all)), (std::vector<std::int32_t>{77, 78}));
   EXPECT_EQ(pids(visible("12", SortMode::cpu, all)), (std::vector<std::int32_t>{1234, 512, 79}));
   EXPECT_TRUE(visible("zzz", SortMode::cpu, all).empty());
   EXPECT_TRUE(ProcessExplorerModel::matches(all[1], "51"));
@@ -75,7 +75,7 @@ TEST(ProcessExplorerModel, CaseIsIgnoredBeyondASCII) {
   EXPECT_TRUE(containsIgnoringCase("Été à Paris", "ÉTÉ"));
   EXPECT_TRUE(containsIgnoringCase("ΣΟΦΊΑ", "σοφία"));
   EXPECT_TRUE(containsIgnoringCase("Кириллица", "КИРИЛ"));
-  EXPECT_TRUE(containsIgnoringCase("/usr/bin/Xorg", "xorg"));
+  EXPECT_TRUE(containsIgnoringCase("/usr/bin/Server", "server"));
   EXPECT_FALSE(containsIgnoringCase("Ete", "été"));
   EXPECT_TRUE(containsIgnoringCase("anything", ""));
   // Bytes that are not UTF-8 match only themselves.
