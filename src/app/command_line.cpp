@@ -1,14 +1,18 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/app_settings.h"
 
 #include "platform/text.h"
 
 namespace hv::app {
 
 std::string usageLine() {
-  return "usage: host-vitals [--snapshot [FILE|-] | --screenshot FILE [--width W] [--height H] [--scale S]\n"
-         "                   [--appearance system|dark|light]] [--sysroot DIR] [--timeout SECONDS]\n"
+  return "usage: host-vitals [--snapshot [FILE|-] [--timeout SECONDS] | --watch [FILE|-] [--interval SECONDS]\n"
+         "                   [--duration SECONDS] | --screenshot FILE [--width W] [--height H] [--scale S]\n"
+         "                   [--appearance system|dark|light] [--timeout SECONDS]] [--sysroot DIR]\n"
          "                   [--help] [--version]";
 }
 
@@ -20,14 +24,20 @@ std::string helpText() {
          "  --snapshot [FILE|-]  read every provider once without a display, write the\n"
          "                       snapshot document to FILE (standard output for - or no\n"
          "                       FILE) and exit\n"
+         "  --watch [FILE|-]     run without a display and write one snapshot document\n"
+         "                       per update, each on one line, to FILE (standard output\n"
+         "                       for - or no FILE), until interrupted or --duration ends\n"
+         "  --interval SECONDS   how often --watch samples: 0.5, 1, 2, 5 or 10 (default:\n"
+         "                       the refresh interval of the settings; never saved)\n"
+         "  --duration SECONDS   how long --watch runs\n"
          "  --screenshot FILE    render the dashboard window, once every provider has\n"
          "                       delivered, to the PNG image FILE and exit (works without\n"
          "                       a display on the offscreen platform)\n"
-         "    --width W          window width in points, 720 to 10000 (default 1280)\n"
-         "    --height H         window height in points, 560 to 10000 (default 820)\n"
-         "    --scale S          image pixels per point, 0.5 to 4 (default 1)\n"
-         "    --appearance A     system, dark or light for this picture (default: the\n"
-         "                       appearance setting)\n"
+         "  --width W            the window's width in points, 720 to 10000 (default 1280)\n"
+         "  --height H           the window's height in points, 560 to 10000 (default 820)\n"
+         "  --scale S            image pixels per point, 0.5 to 4 (default 1)\n"
+         "  --appearance A       system, dark or light for this picture (default: the\n"
+         "                       appearance setting; never saved)\n"
          "  --sysroot DIR        read /proc, /sys and /etc under DIR (a captured tree)\n"
          "  --timeout SECONDS    how long --snapshot or --screenshot waits for every\n"
          "                       provider (default 5)\n"
@@ -51,8 +61,9 @@ std::optional<model::Appearance> appearanceNamed(std::string_view name) {
 std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine command;
   bool sawSnapshot = false;
+  bool sawWatch = false;
   bool sawScreenshot = false;
-  // The options that only a screenshot takes, as given, for the error.
+  // The last option given that only a screenshot takes, for the error.
   std::optional<std::string_view> screenshotOnlyOption;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
@@ -60,6 +71,13 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     auto value = [&]() -> std::optional<std::string_view> {
       if (i + 1 >= arguments.size() || isOption(arguments[i + 1])) return std::nullopt;
       return arguments[++i];
+    };
+    // The option's value as a finite number.
+    auto number = [&]() -> std::optional<double> {
+      auto text = value();
+      auto parsed = text ? platform::text::parseDouble(*text) : std::nullopt;
+      if (parsed && !std::isfinite(*parsed)) parsed.reset();
+      return parsed;
     };
     if (a == "--help" || a == "-h") {
       command.mode = CommandLine::Mode::help;
@@ -69,10 +87,12 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       command.mode = CommandLine::Mode::version;
       return command;
     }
-    if (a == "--snapshot") {
-      if (sawSnapshot) return UsageError{"--snapshot is given twice"};
-      sawSnapshot = true;
-      command.mode = CommandLine::Mode::snapshot;
+    if (a == "--snapshot" || a == "--watch") {
+      const bool watch = a == "--watch";
+      bool& seen = watch ? sawWatch : sawSnapshot;
+      if (seen) return UsageError{std::string(a) + " is given twice"};
+      seen = true;
+      command.mode = watch ? CommandLine::Mode::watch : CommandLine::Mode::snapshot;
       // The file is optional: the next argument is it unless it is an option.
       if (auto file = value()) command.output = std::string(*file);
       continue;
@@ -101,10 +121,8 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     }
     if (a == "--scale") {
       screenshotOnlyOption = a;
-      auto factor = value();
-      const auto parsed = factor ? platform::text::parseDouble(*factor) : std::nullopt;
-      if (!parsed || !std::isfinite(*parsed) || *parsed < CommandLine::minimumScale ||
-          *parsed > CommandLine::maximumScale) {
+      const auto parsed = number();
+      if (!parsed || *parsed < CommandLine::minimumScale || *parsed > CommandLine::maximumScale) {
         return UsageError{"--scale needs a number of pixels per point from 0.5 to 4"};
       }
       command.scale = *parsed;
@@ -118,6 +136,23 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       command.appearance = appearance;
       continue;
     }
+    if (a == "--duration") {
+      const auto parsed = number();
+      if (!parsed || *parsed <= 0 || *parsed > 31'536'000) {
+        return UsageError{"--duration needs a number of seconds above 0 (at most a year)"};
+      }
+      command.durationSeconds = *parsed;
+      continue;
+    }
+    if (a == "--interval") {
+      const auto parsed = number();
+      const auto& offered = model::AppSettings::refreshIntervals;
+      if (!parsed || std::find(offered.begin(), offered.end(), *parsed) == offered.end()) {
+        return UsageError{"--interval needs one of 0.5, 1, 2, 5 or 10 seconds"};
+      }
+      command.intervalSeconds = *parsed;
+      continue;
+    }
     if (a == "--sysroot") {
       auto dir = value();
       if (!dir || dir->empty()) return UsageError{"--sysroot needs a directory"};
@@ -125,9 +160,8 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
       continue;
     }
     if (a == "--timeout") {
-      auto seconds = value();
-      const auto parsed = seconds ? platform::text::parseDouble(*seconds) : std::nullopt;
-      if (!parsed || !std::isfinite(*parsed) || *parsed <= 0 || *parsed > 3600) {
+      const auto parsed = number();
+      if (!parsed || *parsed <= 0 || *parsed > 3600) {
         return UsageError{"--timeout needs a number of seconds between 0 and 3600"};
       }
       command.timeoutSeconds = *parsed;
@@ -136,9 +170,15 @@ std::variant<CommandLine, UsageError> parseCommandLine(const std::vector<std::st
     return UsageError{isOption(a) ? "unknown option " + std::string(a)
                                   : "unexpected argument " + std::string(a)};
   }
-  if (sawSnapshot && sawScreenshot) return UsageError{"--snapshot and --screenshot cannot be given together"};
+  if (sawSnapshot && sawWatch) return UsageError{"--snapshot and --watch cannot be given together"};
+  if (sawScreenshot && (sawSnapshot || sawWatch)) {
+    return UsageError{std::string(sawSnapshot ? "--snapshot" : "--watch") + " and --screenshot cannot be given together"};
+  }
   if (screenshotOnlyOption && !sawScreenshot) {
     return UsageError{std::string(*screenshotOnlyOption) + " is only used with --screenshot"};
+  }
+  if (!sawWatch && (command.durationSeconds || command.intervalSeconds)) {
+    return UsageError{command.durationSeconds ? "--duration goes with --watch" : "--interval goes with --watch"};
   }
   return command;
 }

@@ -3,7 +3,6 @@
 // The command line of host-vitals. Parsing is pure (no I/O) so that every
 // accepted and refused form is tested directly.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,16 +14,20 @@
 namespace hv::app {
 
 struct CommandLine {
-  enum class Mode { dashboard, snapshot, screenshot, help, version };
+  enum class Mode { dashboard, snapshot, watch, screenshot, help, version };
   Mode mode = Mode::dashboard;
-  // --snapshot: the file to write, or "-" for standard output; --screenshot:
-  // the PNG file to write.
+  // --snapshot / --watch: the file to write, or "-" for standard output;
+  // --screenshot: the PNG file to write.
   std::string output = "-";
   // --sysroot DIR: root of every file-based source.
   std::string sysroot = "/";
   // --timeout SECONDS: how long the snapshot or screenshot waits for every
   // provider.
   double timeoutSeconds = 5;
+  // --watch: how long to run (absent: until interrupted), and the refresh
+  // interval to sample at (absent: the user's setting).
+  std::optional<double> durationSeconds;
+  std::optional<double> intervalSeconds;
 
   // --screenshot only: the window's size in points, the device pixels per
   // point of the image, and an appearance for this picture (absent: the

@@ -3,7 +3,6 @@
 #include "platform/linux/linux_dynamic_store.h"
 #include "platform/linux/linux_graphics.h"
 #include "platform/linux/linux_hid_event_system.h"
-#include "platform/linux/linux_host_name_source.h"
 #include "platform/linux/linux_host_statistics.h"
 #include "platform/linux/linux_interface_address_list.h"
 #include "platform/linux/linux_interface_statistics.h"
@@ -31,11 +30,13 @@ namespace hv::app {
 
 namespace linux = platform::linux;
 
-providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root) {
+providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root,
+                                                std::shared_ptr<const platform::ProcessInformation> processInformation) {
   using namespace platform::linux;
+  if (!processInformation) processInformation = std::make_shared<LinuxProcessInformation>(root);
   return {std::make_shared<LinuxInterfaceStatistics>(root), std::make_shared<LinuxInterfaceAddressList>(),
           std::make_shared<LinuxNumericNameService>(), std::make_shared<LinuxDynamicStore>(root),
-          std::make_shared<LinuxHostNameSource>(root)};
+          std::move(processInformation)};
 }
 
 providers::ProcessServices linuxProcessServices(const platform::linux::FileRoot& root,
@@ -83,7 +84,7 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
       kernelParameters, processInformation, environment.clock, linux::platformWords()});
   readers.systemInfo = [system] { return system->read(); };
 
-  auto network = std::make_shared<providers::NetworkReader>(linuxNetworkServices(root));
+  auto network = std::make_shared<providers::NetworkReader>(linuxNetworkServices(root, processInformation));
   readers.network = [network](bool includePointToPoint, double uptime) {
     return network->read(includePointToPoint, uptime);
   };

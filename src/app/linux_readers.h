@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/linux/file_root.h"
+#include "platform/process_information.h"
 #include "providers/network_reader.h"
 #include "providers/process_reader.h"
 #include "sampling/sampler_readers.h"
@@ -25,7 +26,11 @@ struct ReaderEnvironment {
 sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment);
 
 // The Linux services behind one network reader, reading files under `root`.
-providers::NetworkServices linuxNetworkServices(const platform::linux::FileRoot& root);
+// The host name comes from `processInformation` (one of its own under the
+// root when none is given).
+providers::NetworkServices linuxNetworkServices(
+    const platform::linux::FileRoot& root,
+    std::shared_ptr<const platform::ProcessInformation> processInformation = nullptr);
 // The Linux services behind one process reader.
 providers::ProcessServices linuxProcessServices(const platform::linux::FileRoot& root,
                                                 std::shared_ptr<const platform::Clock> clock);

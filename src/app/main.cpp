@@ -9,8 +9,9 @@
 
 #include "app/command_line.h"
 #include "app/dashboard_module_loader.h"
-#include "app/snapshot_command.h"
 #include "app/run_environment.h"
+#include "app/snapshot_command.h"
+#include "app/watch_command.h"
 #include "hv/build_config.h"
 
 int main(int argc, char** argv) {
@@ -31,8 +32,11 @@ int main(int argc, char** argv) {
       return 0;
     case Mode::snapshot:
       return hv::app::runSnapshotCommand(command, hv::app::userDefaultsStore(), stdout, stderr);
+    case Mode::watch:
+      return hv::app::runWatchCommand(command, hv::app::userDefaultsStore(), stdout, stderr);
     case Mode::dashboard:
     case Mode::screenshot:
+      if (!hv::app::sysrootIsUsable(command, stderr)) return 2;
       return hv::app::runDashboardModule(command, argc, argv, stderr);
   }
   return 2;

@@ -1,11 +1,8 @@
 #pragma once
 
-// What every mode of host-vitals takes from its environment: the user's
-// settings store and a usable --sysroot.
+// The user's settings store, which every mode of host-vitals reads.
 
-#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "model/user_defaults_store.h"
 
@@ -14,9 +11,5 @@ namespace hv::app {
 // The user's settings file (JsonDefaultsStore at its XDG place); null when
 // no home folder is known, so that the built-in defaults apply.
 std::shared_ptr<model::UserDefaultsStore> userDefaultsStore();
-
-// Whether `sysroot` is a directory; otherwise says so on `err` with the
-// usage line (the caller exits 2).
-bool checkSysroot(const std::string& sysroot, std::FILE* err);
 
 }  // namespace hv::app

@@ -1,17 +1,34 @@
 #include "app/snapshot_command.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/headless_session.h"
-#include "app/run_environment.h"
 #include "model/snapshot_document.h"
 #include "platform/linux/posix_atomic_file_writer.h"
 
 namespace hv::app {
 
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool sysrootIsUsable(const CommandLine& command, std::FILE* err) {
+  if (isDirectory(command.sysroot)) return true;
+  std::fprintf(err, "host-vitals: --sysroot %s is not a directory\n%s\n", command.sysroot.c_str(),
+               usageLine().c_str());
+  return false;
+}
+
 int runSnapshotCommand(const CommandLine& command, std::shared_ptr<model::UserDefaultsStore> defaults,
                        std::FILE* out, std::FILE* err) {
-  if (!checkSysroot(command.sysroot, err)) return 2;
+  if (!sysrootIsUsable(command, err)) return 2;
   HeadlessSession session(SessionOptions{.sysroot = command.sysroot, .defaults = std::move(defaults)});
   const auto missing = session.runUntilDelivered(command.timeoutSeconds);
   const auto document = model::encodedSnapshot(session.monitor().dashboardState().snapshot);

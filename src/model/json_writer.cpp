@@ -83,9 +83,11 @@ struct PathStep {
   std::size_t index = 0;  // an element's position
 };
 
+// Pretty: one member or element per line, indented. Compact: the same
+// text without the line breaks, indentation and the space after colons.
 class PrettyWriter {
  public:
-  explicit PrettyWriter(std::string& out) : out_(out) {}
+  PrettyWriter(std::string& out, JsonLayout layout) : out_(out), compact_(layout == JsonLayout::compact) {}
 
   bool write(const JsonValue& value, std::size_t depth) {
     switch (value.kind()) {
@@ -130,20 +132,30 @@ class PrettyWriter {
   }
 
  private:
-  void indent(std::size_t depth) { out_.append(2 * depth, ' '); }
+  void indent(std::size_t depth) {
+    if (!compact_) out_.append(2 * depth, ' ');
+  }
+  void open(char bracket) {
+    out_ += bracket;
+    if (!compact_) out_ += '\n';
+  }
+  void separate(bool last) {
+    if (!last) out_ += ',';
+    if (!compact_) out_ += '\n';
+  }
 
   bool writeArray(const JsonArray& elements, std::size_t depth) {
     if (elements.empty()) {
       out_ += "[]";
       return true;
     }
-    out_ += "[\n";
+    open('[');
     for (std::size_t i = 0; i < elements.size(); ++i) {
       indent(depth + 1);
       path_.push_back(PathStep{.isElement = true, .index = i});
       if (!write(elements[i], depth + 1)) return false;
       path_.pop_back();
-      out_ += i + 1 < elements.size() ? ",\n" : "\n";
+      separate(i + 1 == elements.size());
     }
     indent(depth);
     out_ += ']';
@@ -164,16 +176,16 @@ class PrettyWriter {
       return compareMemberNames(a->name, b->name) < 0;
     });
 
-    out_ += "{\n";
+    open('{');
     for (std::size_t i = 0; i < members.size(); ++i) {
       const JsonMember& m = *order_[depth][i];
       indent(depth + 1);
       appendJsonString(out_, m.name);
-      out_ += ": ";
+      out_ += compact_ ? ":" : ": ";
       path_.push_back(PathStep{.name = m.name});
       if (!write(m.value, depth + 1)) return false;
       path_.pop_back();
-      out_ += i + 1 < members.size() ? ",\n" : "\n";
+      separate(i + 1 == members.size());
     }
     indent(depth);
     out_ += '}';
@@ -181,6 +193,7 @@ class PrettyWriter {
   }
 
   std::string& out_;
+  bool compact_;
   std::vector<PathStep> path_;
   std::vector<std::vector<const JsonMember*>> order_;
 };
@@ -205,10 +218,12 @@ std::strong_ordering compareMemberNames(std::string_view a, std::string_view b) 
   return a <=> b;
 }
 
-Result<std::string, JsonWriteError> prettyJson(const JsonValue& value) {
+Result<std::string, JsonWriteError> prettyJson(const JsonValue& value) { return writeJson(value, JsonLayout::pretty); }
+
+Result<std::string, JsonWriteError> writeJson(const JsonValue& value, JsonLayout layout) {
   std::string out;
   out.reserve(4096);
-  PrettyWriter writer(out);
+  PrettyWriter writer(out, layout);
   if (!writer.write(value, 0)) {
     return JsonWriteError{writer.failurePath() + " is not a finite number"};
   }

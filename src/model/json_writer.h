@@ -30,6 +30,12 @@ struct JsonWriteError {
 // number"); nothing is returned then.
 Result<std::string, JsonWriteError> prettyJson(const JsonValue& value);
 
+// Pretty as above, or compact: the same members in the same order on one
+// line, without indentation or spaces ({"a":1,"b":[true,2.5]}), then a
+// newline; so a stream of compact documents has one per line.
+enum class JsonLayout { pretty, compact };
+Result<std::string, JsonWriteError> writeJson(const JsonValue& value, JsonLayout layout);
+
 // `value` as a JSON string literal: quotes, backslash and control characters
 // escaped, the solidus left as it is, valid UTF-8 passed through and each
 // byte that is not part of a valid UTF-8 sequence replaced by U+FFFD.

@@ -466,7 +466,7 @@ PowerStats decodePower(ObjectReader& r) {
 
 }  // namespace
 
-Result<std::string, EncodingError> encodedSnapshot(const SystemSnapshot& s) {
+Result<std::string, EncodingError> encodedSnapshot(const SystemSnapshot& s, SnapshotLayout layout) {
   // The timestamp's text must outlive the tree, which only refers to it.
   const std::string timestamp = formatISO8601(s.timestamp);
   const JsonValue document = ObjectBuilder(9)
@@ -480,7 +480,7 @@ Result<std::string, EncodingError> encodedSnapshot(const SystemSnapshot& s) {
                                  .add("system", s.system)
                                  .add("power", s.power)
                                  .build();
-  auto text = prettyJson(document);
+  auto text = writeJson(document, layout == SnapshotLayout::compact ? JsonLayout::compact : JsonLayout::pretty);
   if (!text) return EncodingError{text.error().message};
   return std::move(text).value();
 }

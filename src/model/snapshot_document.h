@@ -29,7 +29,11 @@ struct DecodingError {
 // The document's bytes. A double that is not finite anywhere in the snapshot
 // fails the whole encoding; no partial document is returned. Nothing else
 // fails: text that is not valid UTF-8 has each stray byte replaced by U+FFFD.
-Result<std::string, EncodingError> encodedSnapshot(const SystemSnapshot& snapshot);
+// `compact`: the same document on one line (see JsonLayout), for streams of
+// documents such as the command line's watch mode.
+enum class SnapshotLayout { pretty, compact };
+Result<std::string, EncodingError> encodedSnapshot(const SystemSnapshot& snapshot,
+                                                   SnapshotLayout layout = SnapshotLayout::pretty);
 
 // Reads a document of this form back. A missing required member or a member
 // of the wrong JSON type is an error; absent optional members read as absent;

@@ -12,7 +12,8 @@ void encodeTaskRecord(const TaskRecordFields& fields, std::span<std::uint8_t, ta
   bytes::store<std::uint32_t>(record, statusOffset, fields.status);
   bytes::store<std::uint32_t>(record, pidOffset, fields.pid);
   bytes::store<std::uint32_t>(record, parentPidOffset, fields.parentPid);
-  std::memcpy(record.data() + commandOffset, fields.command.data(), std::min(fields.command.size(), commandSize - 1));
+  if (!fields.command.empty())
+    std::memcpy(record.data() + commandOffset, fields.command.data(), std::min(fields.command.size(), commandSize - 1));
   bytes::store<std::uint32_t>(record, processGroupOffset, fields.processGroup);
   bytes::store<std::int32_t>(record, niceOffset, fields.nice);
   bytes::store<std::uint64_t>(record, startSecondsOffset, fields.startSeconds);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/localized_standard_compare.h"
 #include "platform/byte_layout.h"
 
 namespace hv::providers {
@@ -27,39 +28,9 @@ bool sortedContains(const std::vector<std::string>& names, std::string_view name
   return std::binary_search(names.begin(), names.end(), name, std::less<>{});
 }
 
-char lowerASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 NetworkReader::NetworkReader(NetworkServices services) : services_(std::move(services)) {}
-
-bool NetworkReader::naturalLess(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (isDigit(a[i]) && isDigit(b[j])) {
-      // Compare digit runs by value: skip leading zeros, then the longer run
-      // is larger, then digit by digit.
-      std::size_t ei = i, ej = j;
-      while (ei < a.size() && isDigit(a[ei])) ++ei;
-      while (ej < b.size() && isDigit(b[ej])) ++ej;
-      std::size_t si = i, sj = j;
-      while (si + 1 < ei && a[si] == '0') ++si;
-      while (sj + 1 < ej && b[sj] == '0') ++sj;
-      const std::string_view runA = a.substr(si, ei - si), runB = b.substr(sj, ej - sj);
-      if (runA.size() != runB.size()) return runA.size() < runB.size();
-      if (runA != runB) return runA < runB;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    const char ca = lowerASCII(a[i]), cb = lowerASCII(b[j]);
-    if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
-    ++i;
-    ++j;
-  }
-  return (a.size() - i) < (b.size() - j);
-}
 
 bool NetworkReader::isLinkLocalIPv4(platform::NumericNameService& names, const std::string& address) {
   std::uint8_t bytes[16] = {};
@@ -241,7 +212,7 @@ const std::optional<std::string>& NetworkReader::primaryInterfaceName(double upt
 
 const std::string& NetworkReader::hostname(double uptime) {
   if (!cachedHostname || uptime - lastHostnameLookupUptime >= hostnameLookupInterval) {
-    cachedHostname = services_.hostName->hostName();
+    cachedHostname = services_.processInformation->hostName();
     lastHostnameLookupUptime = uptime;
   }
   return *cachedHostname;
@@ -297,7 +268,8 @@ std::optional<model::NetworkStats> NetworkReader::read(bool includePointToPointI
   }
 
   // Step 5 and 6: the primary interface first, then interfaces with an
-  // address, then the busier ones, then natural name order.
+  // address, then the busier ones, then natural name order (case-insensitive,
+  // digit runs by value: en2 before en10).
   const std::optional<std::string>& primary = primaryInterfaceName(uptime);
   std::stable_sort(interfaces.begin(), interfaces.end(),
                    [&primary](const model::NetworkInterfaceStats& a, const model::NetworkInterfaceStats& b) {
@@ -311,7 +283,7 @@ std::optional<model::NetworkStats> NetworkReader::read(bool includePointToPointI
                      const double aTotal = a.downloadBytesPerSecond + a.uploadBytesPerSecond;
                      const double bTotal = b.downloadBytesPerSecond + b.uploadBytesPerSecond;
                      if (aTotal != bTotal) return aTotal > bTotal;
-                     return naturalLess(a.name, b.name);
+                     return platform::localizedStandardCompare(a.name, b.name) < 0;
                    });
 
   // Step 7: the summary interface.

@@ -24,11 +24,11 @@
 
 #include "model/records.h"
 #include "platform/dynamic_store.h"
-#include "platform/host_name_source.h"
 #include "platform/interface_address_list.h"
 #include "platform/interface_statistics.h"
 #include "platform/network_constants.h"
 #include "platform/numeric_name_service.h"
+#include "platform/process_information.h"
 #include "providers/name_table.h"
 
 namespace hv::providers {
@@ -39,7 +39,7 @@ struct NetworkServices {
   std::shared_ptr<platform::InterfaceAddressList> addresses;
   std::shared_ptr<platform::NumericNameService> numericNames;
   std::shared_ptr<platform::DynamicStore> dynamicStore;
-  std::shared_ptr<platform::HostNameSource> hostName;
+  std::shared_ptr<const platform::ProcessInformation> processInformation;  // the host name
 };
 
 // The last sample of one interface.
@@ -98,8 +98,6 @@ class NetworkReader {
   // Link-local tests on numeric address texts (169.254.0.0/16, fe80::/10).
   static bool isLinkLocalIPv4(platform::NumericNameService& names, const std::string& address);
   static bool isLinkLocalIPv6(std::string_view address);
-  // Case-insensitive order with digit runs compared by value (en2 < en10).
-  static bool naturalLess(std::string_view a, std::string_view b);
 
  private:
   bool read64BitInterfaceCounters();

@@ -26,6 +26,17 @@ TEST(CommandLine, AcceptedForms) {
   EXPECT_EQ(parsed({"--help", "--bogus"}).mode, Mode::help);
   EXPECT_EQ(parsed({"--version"}).mode, Mode::version);
   EXPECT_EQ(parsed({"--snapshot"}).timeoutSeconds, 5);
+
+  const auto watch = parsed({"--watch", "out.jsonl", "--interval", "0.5", "--duration", "60"});
+  EXPECT_EQ(watch.mode, Mode::watch);
+  EXPECT_EQ(watch.output, "out.jsonl");
+  EXPECT_EQ(watch.intervalSeconds, 0.5);
+  EXPECT_EQ(watch.durationSeconds, 60);
+  const auto plainWatch = parsed({"--watch", "--sysroot", "/tmp/tree"});
+  EXPECT_EQ(plainWatch.output, "-");
+  EXPECT_FALSE(plainWatch.durationSeconds) << "until interrupted";
+  EXPECT_FALSE(plainWatch.intervalSeconds) << "the settings' interval";
+  for (const char* interval : {"1", "2", "5", "10"}) EXPECT_TRUE(parsed({"--watch", "--interval", interval}).intervalSeconds);
 }
 
 TEST(CommandLine, RefusedForms) {
@@ -42,6 +53,17 @@ TEST(CommandLine, RefusedForms) {
            {"--timeout", "-1"},
            {"--timeout", "nan"},
            {"--timeout", "1e9"},
+           {"--watch", "--watch"},
+           {"--watch", "a", "b"},
+           {"--snapshot", "--watch"},
+           {"--watch", "--interval", "3"},
+           {"--watch", "--interval", "0"},
+           {"--watch", "--interval"},
+           {"--watch", "--duration", "0"},
+           {"--watch", "--duration", "-5"},
+           {"--watch", "--duration", "inf"},
+           {"--duration", "5"},
+           {"--interval", "1"},
        }) {
     auto result = parseCommandLine(args);
     EXPECT_TRUE(std::holds_alternative<UsageError>(result)) << args.front();
@@ -83,6 +105,8 @@ TEST(CommandLine, RefusedScreenshotForms) {
            {{"--screenshot", "--width", "900"}, "--screenshot needs a PNG file to write"},
            {{"--screenshot", "a.png", "--screenshot", "b.png"}, "--screenshot is given twice"},
            {{"--screenshot", "a.png", "--snapshot"}, "--snapshot and --screenshot cannot be given together"},
+           {{"--watch", "--screenshot", "a.png"}, "--watch and --screenshot cannot be given together"},
+           {{"--screenshot", "a.png", "--interval", "1"}, "--interval goes with --watch"},
            {{"--screenshot", "a.png", "--width", "719"}, "--width needs a whole number of points from 720 to 10000"},
            {{"--screenshot", "a.png", "--width", "1280.5"},
             "--width needs a whole number of points from 720 to 10000"},

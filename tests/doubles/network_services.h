@@ -3,8 +3,8 @@
 // Scripted network services: a 64-bit interface table served as the message
 // stream (with failures, growth between probe and read and padding), an
 // interface-address list built from readable descriptions, a numeric name
-// service over inet_ntop/inet_pton, a dynamic store and a host name that
-// count their lookups.
+// service over inet_ntop/inet_pton, a dynamic store that counts its lookups,
+// and the process information that gives the host name.
 
 #include <arpa/inet.h>
 
@@ -19,13 +19,13 @@
 
 #include "platform/byte_layout.h"
 #include "platform/dynamic_store.h"
-#include "platform/host_name_source.h"
 #include "platform/interface_address_list.h"
 #include "platform/interface_records.h"
 #include "platform/interface_statistics.h"
 #include "platform/network_constants.h"
 #include "platform/numeric_name_service.h"
 #include "providers/network_reader.h"
+#include "tests/doubles/process_information.h"
 
 namespace hv::testing {
 
@@ -231,26 +231,20 @@ class FakeDynamicStore final : public platform::DynamicStore {
   }
 };
 
-class FakeHostNameSource final : public platform::HostNameSource {
- public:
-  std::string name = "studio.local";
-  int lookups = 0;
-  std::string hostName() override {
-    ++lookups;
-    return name;
-  }
-};
-
 // One set of fakes and the services struct that points at them.
 struct FakeNetwork {
   std::shared_ptr<FakeInterfaceStatistics> statistics = std::make_shared<FakeInterfaceStatistics>();
   std::shared_ptr<FakeInterfaceAddressList> addresses = std::make_shared<FakeInterfaceAddressList>();
   std::shared_ptr<FakeNumericNameService> numericNames = std::make_shared<FakeNumericNameService>();
   std::shared_ptr<FakeDynamicStore> dynamicStore = std::make_shared<FakeDynamicStore>();
-  std::shared_ptr<FakeHostNameSource> hostName = std::make_shared<FakeHostNameSource>();
+  std::shared_ptr<ScriptedProcessInformation> processInformation = [] {
+    auto info = std::make_shared<ScriptedProcessInformation>();
+    info->host = "studio.local";
+    return info;
+  }();
 
   providers::NetworkServices services() const {
-    return {statistics, addresses, numericNames, dynamicStore, hostName};
+    return {statistics, addresses, numericNames, dynamicStore, processInformation};
   }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Scripted process-information facts; counts how often the operating system
-// was asked for (it belongs to the once-computed identity).
+// (it belongs to the once-computed identity) and the host name were asked for.
 
 #include <atomic>
 
@@ -18,11 +18,15 @@ class ScriptedProcessInformation final : public platform::ProcessInformation {
   int thermal = platform::thermal_state_value::nominal;
   bool lowPower = false;
   mutable std::atomic<int> operatingSystemCalls{0};
+  mutable std::atomic<int> hostNameCalls{0};
 
   std::int64_t processorCount() const override { return processors; }
   std::int64_t activeProcessorCount() const override { return active; }
   std::uint64_t physicalMemory() const override { return memory; }
-  std::string hostName() const override { return host; }
+  std::string hostName() const override {
+    ++hostNameCalls;
+    return host;
+  }
   platform::OperatingSystemDescription operatingSystem() const override {
     ++operatingSystemCalls;
     return os;

@@ -237,6 +237,28 @@ TEST(SnapshotDocument, ANonFiniteNumberAnywhereFailsTheWholeEncoding) {
   }
 }
 
+TEST(SnapshotDocument, CompactLayoutIsThePrettyDocumentOnOneLine) {
+  SystemSnapshot s = testing::fullSnapshot();
+  s.processes[0].command = "/opt/my app/bin/run --flag \"x: y\"\n  indented";  // spaces, colon, newline
+  const auto pretty = encodedSnapshot(s);
+  const auto compact = encodedSnapshot(s, SnapshotLayout::compact);
+  ASSERT_TRUE(pretty.hasValue());
+  ASSERT_TRUE(compact.hasValue());
+  const std::string& line = compact.value();
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.back(), '\n');
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
+  EXPECT_THAT(line, HasSubstr("{\"cpu\":{"));
+  // Same members, same order, same values.
+  EXPECT_EQ(ordered_json::parse(line), ordered_json::parse(pretty.value()));
+  EXPECT_EQ(ordered_json::parse(line).dump(), ordered_json::parse(pretty.value()).dump());
+
+  s.cpu.temperatureCelsius = std::numeric_limits<double>::quiet_NaN();
+  const auto failed = encodedSnapshot(s, SnapshotLayout::compact);
+  ASSERT_FALSE(failed.hasValue());
+  EXPECT_EQ(failed.error().message, "cpu.temperatureCelsius is not a finite number");
+}
+
 TEST(SnapshotDocument, AbsentOptionalsAreOmittedAndEmptyListsStay) {
   SystemSnapshot s = testing::fullSnapshot();
   s.power.reset();  // a machine without a battery

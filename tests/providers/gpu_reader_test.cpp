@@ -46,7 +46,9 @@ TEST(GPUReaderSearch, Utilization) {
   for (const Case& c : cases) {
     auto v = GPUReader::percentValue(flatten(c.stats), GPUReader::utilizationKeys());
     ASSERT_EQ(v.has_value(), c.expected.has_value());
-    if (v) EXPECT_DOUBLE_EQ(*v, *c.expected);
+    if (v) {
+      EXPECT_DOUBLE_EQ(*v, *c.expected);
+    }
   }
   // Keys are searched in the list's order before the pairs' order.
   EXPECT_DOUBLE_EQ(*GPUReader::percentValue(flatten(dict({{"GPU Core Utilization", 20}, {"Device Utilization %", 30}})),

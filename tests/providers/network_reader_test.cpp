@@ -225,18 +225,6 @@ TEST(NetworkReaderLinkLocal, Tests) {
     EXPECT_FALSE(NetworkReader::isLinkLocalIPv6(text)) << text;
 }
 
-TEST(NetworkReaderOrder, NaturalNameOrder) {
-  EXPECT_TRUE(NetworkReader::naturalLess("en2", "en10"));
-  EXPECT_FALSE(NetworkReader::naturalLess("en10", "en2"));
-  EXPECT_TRUE(NetworkReader::naturalLess("EN1", "en2"));
-  EXPECT_FALSE(NetworkReader::naturalLess("En1", "en1"));
-  EXPECT_FALSE(NetworkReader::naturalLess("en1", "En1"));
-  EXPECT_TRUE(NetworkReader::naturalLess("bridge0", "en0"));
-  EXPECT_TRUE(NetworkReader::naturalLess("en", "en0"));
-  EXPECT_TRUE(NetworkReader::naturalLess("eth0x", "eth1"));
-  EXPECT_TRUE(NetworkReader::naturalLess("en9", "en00010"));
-}
-
 TEST_F(NetworkReaderTest, OrderIsPrimaryThenAddressedThenBusierThenNaturalName) {
   fake.statistics->table.clear();
   const char* names[] = {"en10", "en2", "bridge0", "awdl0", "en0", "en7"};
@@ -294,13 +282,13 @@ TEST_F(NetworkReaderTest, HostNameIsLookedUpAtMostEverySixtySeconds) {
     fake.statistics->set(1, "en0", 1000 + 100 * static_cast<std::uint64_t>(i + 1), 500);
     ASSERT_TRUE(read(t));
   }
-  EXPECT_EQ(fake.hostName->lookups, 1);
-  fake.hostName->name = "renamed";
+  EXPECT_EQ(fake.processInformation->hostNameCalls, 1);
+  fake.processInformation->host = "renamed";
   fake.statistics->set(1, "en0", 9000, 500);
   auto stats = read(1005 + 60);
   ASSERT_TRUE(stats);
   EXPECT_EQ(stats->hostname, "renamed");
-  EXPECT_EQ(fake.hostName->lookups, 2);
+  EXPECT_EQ(fake.processInformation->hostNameCalls, 2);
 }
 
 TEST_F(NetworkReaderTest, AnInterfaceThatGoesAwayLosesItsBaseline) {

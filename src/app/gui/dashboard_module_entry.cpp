@@ -76,8 +76,8 @@ extern "C" __attribute__((visibility("default"))) int hostVitalsRunDashboard(
     std::fprintf(stderr, "host-vitals: the dashboard module belongs to another build of host-vitals\n");
     return 1;
   }
+  // The executable has checked the sysroot.
   const std::string sysroot = request->sysroot ? request->sysroot : "/";
-  if (!checkSysroot(sysroot, stderr)) return 2;
   const bool screenshot = request->screenshot != 0;
   if (!hasEnvironment("QT_QPA_PLATFORM")) {
     if (screenshot) {

@@ -11,15 +11,20 @@ namespace hv::platform::linux {
 
 namespace net = platform::network;
 
-LinuxInterfaceStatistics::LinuxInterfaceStatistics(FileRoot root) : root_(std::move(root)) {}
+namespace {
+// Three files per interface; a machine with hundreds of interfaces reads the
+// rest by opening them.
+constexpr std::size_t keptCounterFiles = 3 * 64;
+}  // namespace
+
+LinuxInterfaceStatistics::LinuxInterfaceStatistics(FileRoot root)
+    : root_(std::move(root)), files_(std::min(keptCounterFiles, KeptFiles::budgetWithin(256))) {}
 
 void LinuxInterfaceStatistics::takeTable() {
   stream_.clear();
   names_.clear();
   auto readNumber = [this](const std::string& directory, const char* file) -> std::optional<std::uint64_t> {
-    pathBuffer_ = directory;
-    pathBuffer_ += file;
-    if (!root_.readInto(pathBuffer_, fileBuffer_, 64)) return std::nullopt;
+    if (!files_.read(root_.resolve(directory + file), fileBuffer_)) return std::nullopt;
     return text::parseUInt(fileBuffer_);
   };
   for (const std::string& name : root_.list("/sys/class/net")) {
@@ -35,6 +40,7 @@ void LinuxInterfaceStatistics::takeTable() {
     net::appendInterfaceMessage2(stream_, static_cast<std::uint16_t>(*index), *received, *sent);
     names_.emplace_back(static_cast<unsigned>(*index), name);
   }
+  files_.sweep();  // interfaces that are gone
 }
 
 int LinuxInterfaceStatistics::sysctl(std::span<const int> name, std::uint8_t* buffer, std::size_t* length) {

@@ -5,7 +5,8 @@
 // message stream the network reader parses; index-to-name answers from the
 // same table, so a name lookup never races with an interface that went away
 // after the stream was taken. A size probe takes the table and the read that
-// follows it returns exactly that table. Reads under the FileRoot.
+// follows it returns exactly that table. Reads under the FileRoot; the
+// counter files are kept open between reads (KeptFiles).
 // Thread-safe (one mutex); meant for one reader's queue.
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "platform/interface_statistics.h"
 #include "platform/linux/file_root.h"
+#include "platform/linux/kept_files.h"
 
 namespace hv::platform::linux {
 
@@ -34,8 +36,8 @@ class LinuxInterfaceStatistics final : public InterfaceStatistics {
   std::vector<std::uint8_t> stream_;
   bool streamFromProbe_ = false;  // the next read returns stream_ as it is
   std::vector<std::pair<unsigned, std::string>> names_;
+  KeptFiles files_;
   std::string fileBuffer_;
-  std::string pathBuffer_;
 };
 
 }  // namespace hv::platform::linux

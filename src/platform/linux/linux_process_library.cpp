@@ -1,7 +1,6 @@
 #include "platform/linux/linux_process_library.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,7 +19,6 @@ namespace hv::platform::linux {
 
 namespace {
 
-constexpr std::size_t statReadSize = 4096;
 constexpr std::string_view deletedSuffix = " (deleted)";
 
 // Run states of the task record.
@@ -44,26 +42,6 @@ std::uint32_t runState(char state) {
   }
 }
 
-// Reads the whole file at offset 0 into `out`; false on any error.
-bool preadAll(int fd, std::string& out) {
-  out.resize(statReadSize);
-  std::size_t used = 0;
-  while (true) {
-    const ssize_t n = ::pread(fd, out.data() + used, out.size() - used, static_cast<off_t>(used));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      out.clear();
-      return false;
-    }
-    used += static_cast<std::size_t>(n);
-    if (n == 0 || used < out.size()) break;
-    if (out.size() >= 16 * statReadSize) break;
-    out.resize(out.size() * 2);
-  }
-  out.resize(used);
-  return used > 0;
-}
-
 std::int32_t clampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
@@ -78,14 +56,6 @@ int copyOut(std::string_view value, char* buffer, std::uint32_t size) {
 
 }  // namespace
 
-std::size_t ProcessLibraryOptions::defaultOpenFileBudget() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-  if (limit.rlim_cur == RLIM_INFINITY) return 1 << 16;
-  const auto soft = static_cast<std::size_t>(limit.rlim_cur);
-  return soft > 256 ? std::min(soft / 2, soft - 256) : 0;
-}
-
 ProcessLibraryOptions ProcessLibraryOptions::current() {
   ProcessLibraryOptions options;
   // The same rate the kernel parameters report as the timebase frequency.
@@ -98,17 +68,15 @@ ProcessLibraryOptions ProcessLibraryOptions::current() {
 LinuxProcessLibrary::LinuxProcessLibrary(FileRoot root, ProcessLibraryOptions options)
     : root_(std::move(root)),
       options_(options),
-      budget_(options.openFileBudget.value_or(ProcessLibraryOptions::defaultOpenFileBudget())) {
+      statFiles_(options.openFileBudget.value_or(KeptFiles::budgetWithin(256))) {
   if (options_.clockTicksPerSecond == 0) options_.clockTicksPerSecond = 100;
 }
 
-LinuxProcessLibrary::~LinuxProcessLibrary() {
-  for (const auto& [pid, fd] : openStat_) ::close(fd);
-}
+LinuxProcessLibrary::~LinuxProcessLibrary() = default;
 
 std::size_t LinuxProcessLibrary::openStatFiles() const {
   std::lock_guard lock(mutex_);
-  return openStat_.size();
+  return statFiles_.size();
 }
 
 void LinuxProcessLibrary::scan() {
@@ -124,18 +92,7 @@ void LinuxProcessLibrary::scan() {
   }
   ::closedir(dir);
   if (!std::is_sorted(listing_.begin(), listing_.end())) std::sort(listing_.begin(), listing_.end());
-  closeUnlisted();
-}
-
-void LinuxProcessLibrary::closeUnlisted() {
-  for (auto it = openStat_.begin(); it != openStat_.end();) {
-    if (std::binary_search(listing_.begin(), listing_.end(), it->first)) {
-      ++it;
-    } else {
-      ::close(it->second);
-      it = openStat_.erase(it);
-    }
-  }
+  statFiles_.sweep();
 }
 
 int LinuxProcessLibrary::proc_listallpids(std::int32_t* buffer, int bufferSize) {
@@ -165,24 +122,6 @@ const std::string& LinuxProcessLibrary::resolvedPIDPath(std::int32_t pid, const 
   return path_;
 }
 
-bool LinuxProcessLibrary::readStat(std::int32_t pid) {
-  if (auto kept = openStat_.find(pid); kept != openStat_.end()) {
-    if (preadAll(kept->second, statText_)) return true;
-    // That process is gone; the pid may now belong to another one.
-    ::close(kept->second);
-    openStat_.erase(kept);
-  }
-  const int fd = ::open(resolvedPIDPath(pid, "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = preadAll(fd, statText_);
-  if (ok && openStat_.size() < budget_) {
-    openStat_.emplace(pid, fd);
-  } else {
-    ::close(fd);
-  }
-  return ok;
-}
-
 std::uint64_t LinuxProcessLibrary::bootTime() {
   if (!bootTime_) {
     bootTime_ = 0;
@@ -200,7 +139,7 @@ int LinuxProcessLibrary::proc_pidinfo(std::int32_t pid, int flavor, std::uint64_
   if (flavor != process::pidTaskAllInfo || buffer == nullptr || bufferSize < static_cast<int>(process::taskAllInfoSize))
     return 0;
   std::lock_guard lock(mutex_);
-  if (pid < 1 || !readStat(pid)) return 0;
+  if (pid < 1 || !statFiles_.read(resolvedPIDPath(pid, "/stat"), statText_)) return 0;
   const auto fields = parseProcessStat(statText_);
   if (!fields) return 0;
 

@@ -13,23 +13,23 @@
 //   short name   /proc/[pid]/comm
 // A process that is gone, or whose files cannot be read, is a failure.
 //
-// Each process's stat file is kept open and re-read with pread while the
-// process is listed, within a budget of descriptors well inside the
-// process's limit (half of RLIMIT_NOFILE, at least 256 kept free for the
-// rest of the application); beyond it files are opened, read and closed.
-// A kept descriptor belongs to one process instance: once that process is
-// gone it reads as an error, and the pid's file is opened again (a new
-// process under a reused pid), so a reused pid never reads the old one.
+// Each process's stat file is kept open and re-read with pread (KeptFiles)
+// within a budget of descriptors well inside the process's limit; beyond it
+// files are opened, read and closed. A kept descriptor belongs to one
+// process instance: once that process is gone it reads as an error and the
+// pid's file is opened again (a new process under a reused pid), so a
+// reused pid never reads the old one. Descriptors of processes that were
+// not read in the last pass are closed at the next listing.
 // Thread-safe (one mutex); meant for the process queue.
 
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/linux/file_root.h"
+#include "platform/linux/kept_files.h"
 #include "platform/process_library.h"
 
 namespace hv::platform::linux {
@@ -37,13 +37,11 @@ namespace hv::platform::linux {
 struct ProcessLibraryOptions {
   std::uint64_t clockTicksPerSecond = 100;  // USER_HZ of the kernel that wrote the files
   std::uint64_t pageSizeBytes = 4096;
-  // Most stat files kept open; absent: derived from RLIMIT_NOFILE.
+  // Most stat files kept open; absent: half of RLIMIT_NOFILE less 256.
   std::optional<std::size_t> openFileBudget;
 
   // The running system's values.
   static ProcessLibraryOptions current();
-  // Half of the soft descriptor limit, leaving at least 256 free.
-  static std::size_t defaultOpenFileBudget();
 };
 
 class LinuxProcessLibrary final : public ProcessLibrary {
@@ -62,20 +60,17 @@ class LinuxProcessLibrary final : public ProcessLibrary {
   std::size_t openStatFiles() const;
 
  private:
-  void scan();                  // fills listing_ from /proc
-  void closeUnlisted();         // drops kept files of pids not in listing_
-  bool readStat(std::int32_t pid);  // fills statText_
+  void scan();  // fills listing_ from /proc
   // root + "/proc/<pid>" + file, built in a kept buffer (the hot path).
   const std::string& resolvedPIDPath(std::int32_t pid, const char* file);
   std::uint64_t bootTime();
 
   FileRoot root_;
   ProcessLibraryOptions options_;
-  std::size_t budget_;
   mutable std::mutex mutex_;
   std::vector<std::int32_t> listing_;
   bool listingFromCount_ = false;
-  std::unordered_map<std::int32_t, int> openStat_;  // pid -> descriptor
+  KeptFiles statFiles_;
   std::string statText_;
   std::string path_;
   std::optional<std::uint64_t> bootTime_;

@@ -143,7 +143,9 @@ TEST(LinuxProcessInformation, LiveMachineMatchesStandardTools) {
   uptime >> procUptime;
   EXPECT_NEAR(s.uptimeSeconds, procUptime, 1.0);
   // This machine has no thermal zones with trip points: no signal.
-  if (deriveThermalState(FileRoot("/")) == value::unknown) EXPECT_EQ(s.thermalState, "Unknown");
+  if (deriveThermalState(FileRoot("/")) == value::unknown) {
+    EXPECT_EQ(s.thermalState, "Unknown");
+  }
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(LinuxProcessLibrary, LiveChildIsReadThroughAKeptFileAndForgottenWhenItIsGon
   EXPECT_EQ(library.openStatFiles(), 0u);
 }
 
-TEST(LinuxProcessLibrary, KeptFilesStayWithinTheBudgetAndCloseWhenUnlisted) {
+TEST(LinuxProcessLibrary, KeptFilesStayWithinTheBudgetAndCloseWhenNoLongerRead) {
   testing::ChildProcesses children;
   ASSERT_EQ(children.forkSleepers(5), 5u);
   LinuxProcessLibrary library{FileRoot(), {.openFileBudget = 3}};
@@ -195,8 +195,9 @@ TEST(LinuxProcessLibrary, KeptFilesStayWithinTheBudgetAndCloseWhenUnlisted) {
   for (pid_t pid : children.pids()) EXPECT_EQ(taskRecord(library, pid).size, static_cast<int>(proc::taskAllInfoSize));
   EXPECT_EQ(library.openStatFiles(), 3u);
   children.stopAll();
-  library.proc_listallpids(nullptr, 0);
-  EXPECT_EQ(library.openStatFiles(), 0u) << "the listing no longer names them";
+  library.proc_listallpids(nullptr, 0);  // a pass that reads none of them...
+  library.proc_listallpids(nullptr, 0);  // ...and the next listing closes their files
+  EXPECT_EQ(library.openStatFiles(), 0u);
 }
 
 // A pid given to a new process while a file of the old one is kept: the new
@@ -214,7 +215,7 @@ TEST(LinuxProcessLibrary, ReusedPIDReadsTheNewProcess) {
   ::usleep(30000);  // so the new process starts at least one clock tick later
 
   pid_t reused = -1;
-  for (int attempt = 0; attempt < 20 && reused != pid; ++attempt) {
+  for (int attempt = 0; attempt < 200 && reused != pid; ++attempt) {
     const int fd = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
     if (fd < 0) GTEST_SKIP() << "this machine does not let a test choose the next pid";
     const std::string last = std::to_string(pid - 1);

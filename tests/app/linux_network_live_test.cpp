@@ -21,7 +21,7 @@
 #include "app/linux_readers.h"
 #include "platform/linux/linux_clock.h"
 #include "platform/text.h"
-#include "tests/doubles/command.h"
+#include "tests/doubles/standard_tools.h"
 #include "tests/doubles/temporary_tree.h"
 
 namespace hv::app {
@@ -70,10 +70,10 @@ TEST(LinuxNetworkLive, CountersEqualSysfsLoopbackNeverAppearsAndThePrimaryIsTheD
     EXPECT_GE(entry.sentBytes, before[entry.name].second) << entry.name;
     EXPECT_LE(entry.sentBytes, sysfsCounter("/", entry.name, "tx_bytes")) << entry.name;
   }
-  EXPECT_EQ(stats->hostname, platform::text::trim(testing::runCommand("hostname").output));
+  EXPECT_EQ(stats->hostname, platform::text::trim(testing::commandOutput("hostname")));
 
-  auto route = testing::runCommand("ip -o route show default 2>/dev/null");
-  auto fields = platform::text::splitFields(route.output);
+  const std::string route = testing::commandOutput("ip -o route show default 2>/dev/null");
+  auto fields = platform::text::splitFields(route);
   auto dev = std::find(fields.begin(), fields.end(), "dev");
   if (dev == fields.end() || dev + 1 == fields.end()) GTEST_SKIP() << "this machine has no IPv4 default route";
   // With several default routes `ip` lists the lowest metric first.

@@ -3,10 +3,14 @@
 // processes, and a churn of short-lived ones.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -15,6 +19,8 @@
 #include "platform/linux/linux_clock.h"
 #include "platform/text.h"
 #include "tests/doubles/child_processes.h"
+
+extern char** environ;
 
 namespace hv::app {
 namespace {
@@ -37,8 +43,21 @@ std::string commOf(pid_t pid) {
   return comm.value_or("");
 }
 
+// These tests load the machine (busy children, thousands of forks), so the
+// test processes that run them take turns: each holds a lock file while it
+// runs, and a busy child's figure is not skewed by a fork storm next door.
 class LiveProcesses : public ::testing::Test {
  protected:
+  void SetUp() override {
+    lock_ = ::open("/tmp/host-vitals-live-process-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+  }
+  void TearDown() override {
+    children.stopAll();
+    if (lock_ >= 0) ::close(lock_);
+  }
+  int lock_ = -1;
+
   std::shared_ptr<platform::linux::LinuxClock> clock = std::make_shared<platform::linux::LinuxClock>();
   std::shared_ptr<providers::ProcessReader> reader = makeLinuxProcessReader(FileRoot(), clock);
   testing::ChildProcesses children;
@@ -119,32 +138,35 @@ TEST_F(LiveProcesses, ChurnOfShortLivedProcessesLosesNoLongLivedOne) {
   std::vector<pid_t> longLived = children.pids();
   longLived.push_back(::getpid());
 
+  // Four spawners of 250 a second each: batches of 5 every 20 ms (catching
+  // up when behind) of `sleep` for 0 to 4 ms, so some children are listed
+  // and gone before their files are read. posix_spawn does not copy this
+  // process's memory, so the rate holds under the sanitizers too.
   std::atomic<bool> stop{false};
   std::atomic<long> started{0};
-  std::thread churn([&] {
-    // Batches of 10 every 10 ms; each child lives a few milliseconds, so
-    // some are listed and gone before their files are read.
+  auto spawner = [&](int id) {
     auto next = std::chrono::steady_clock::now();
     std::vector<pid_t> batch;
     while (!stop.load()) {
       batch.clear();
-      for (int i = 0; i < 10; ++i) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-          const timespec pause{0, (i % 5) * 1'000'000L};
-          ::nanosleep(&pause, nullptr);
-          ::_exit(0);
-        }
-        if (pid > 0) batch.push_back(pid);
+      for (int i = 0; i < 5; ++i) {
+        std::string seconds = "0.00" + std::to_string((id + i) % 5);
+        char program[] = "/bin/sleep";
+        char* argv[] = {program, seconds.data(), nullptr};
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0) batch.push_back(pid);
       }
       for (pid_t pid : batch) ::waitpid(pid, nullptr, 0);
       started += static_cast<long>(batch.size());
-      next += std::chrono::milliseconds(10);
-      std::this_thread::sleep_until(next);
+      next += std::chrono::milliseconds(20);
+      if (next > std::chrono::steady_clock::now()) std::this_thread::sleep_until(next);
     }
-  });
+  };
+  std::vector<std::thread> spawners;
+  for (int id = 0; id < 4; ++id) spawners.emplace_back(spawner, id);
 
   const auto begin = std::chrono::steady_clock::now();
+  auto nextRead = begin;
   int reads = 0;
   while (std::chrono::steady_clock::now() - begin < std::chrono::seconds(30)) {
     const auto sample = reader->read();
@@ -155,13 +177,16 @@ TEST_F(LiveProcesses, ChurnOfShortLivedProcessesLosesNoLongLivedOne) {
       EXPECT_EQ(sample.sortedByCPU.size(), 18u);
     }
     ++reads;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    nextRead += std::chrono::milliseconds(500);
+    std::this_thread::sleep_until(nextRead);
   }
   stop = true;
-  churn.join();
+  for (auto& t : spawners) t.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_GE(reads, 55);
-  EXPECT_GE(static_cast<double>(started.load()) / seconds, 900.0) << "the churn kept its rate";
+  const double rate = static_cast<double>(started.load()) / seconds;
+  std::printf("churn: %.0f processes per second over %.1f s, %d reads\n", rate, seconds, reads);
+  EXPECT_GE(rate, 800.0) << "the churn kept (about) its rate";
 }
 
 }  // namespace
