@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "bench/qt_bench_main.h"
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -134,13 +136,4 @@ BENCHMARK(DashboardCardSurfacePaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setPalette(hv::ui::toolkit::QtAppearanceApplier::darkPalette());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+HV_QT_BENCHMARK_MAIN()

@@ -1,4 +1,6 @@
-// host-vitals: the entry. The headless modes run here without Qt.
+// host-vitals: the entry. The headless modes run here without Qt; the
+// dashboard window and the screenshot run in the dashboard module, loaded
+// only for them.
 
 #include <cstdio>
 #include <memory>
@@ -6,20 +8,11 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/dashboard_module_loader.h"
+#include "app/run_environment.h"
 #include "app/snapshot_command.h"
 #include "app/watch_command.h"
 #include "hv/build_config.h"
-#include "platform/linux/json_defaults_store.h"
-
-namespace {
-
-std::shared_ptr<hv::model::UserDefaultsStore> userSettings() {
-  using hv::platform::linux::JsonDefaultsStore;
-  if (auto path = JsonDefaultsStore::defaultPath()) return std::make_shared<JsonDefaultsStore>(*path);
-  return nullptr;  // no home folder: built-in defaults
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -38,13 +31,13 @@ int main(int argc, char** argv) {
       std::printf("Host Vitals %s (%s)\n", hv::build::version, hv::build::buildNumber);
       return 0;
     case Mode::snapshot:
-      return hv::app::runSnapshotCommand(command, userSettings(), stdout, stderr);
+      return hv::app::runSnapshotCommand(command, hv::app::userDefaultsStore(), stdout, stderr);
     case Mode::watch:
-      return hv::app::runWatchCommand(command, userSettings(), stdout, stderr);
+      return hv::app::runWatchCommand(command, hv::app::userDefaultsStore(), stdout, stderr);
     case Mode::dashboard:
-      std::fprintf(stderr,
-                   "host-vitals: this build has no dashboard window yet; use --snapshot for a reading\n");
-      return 2;
+    case Mode::screenshot:
+      if (!hv::app::sysrootIsUsable(command, stderr)) return 2;
+      return hv::app::runDashboardModule(command, argc, argv, stderr);
   }
   return 2;
 }
