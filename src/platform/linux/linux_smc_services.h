@@ -6,7 +6,7 @@
 // has one. Requests are decoded from the block; answers are encoded into it.
 //
 // Keys served, every value as "flt " (4 bytes, °C):
-//   applesmc/macsmc inputs   under their own labels (a Mac running Linux)
+//   applesmc/macsmc inputs   under their own labels (machines whose firmware controller has a driver)
 //   TC0D   the hottest package/die sensor of the best kind present
 //   TCnC   per-core sensors: the hottest core whose number ends in digit n
 //          (so the hottest of all cores is always among TC0C...TC9C)

@@ -16,7 +16,8 @@
 //                (cpu_thermal, soc_thermal, cpu-thermal, ...);
 //   per core     coretemp "Core N", k10temp/zenpower "TccdN";
 //   proximity    acpitz, only on a machine with none of the above.
-// On a Mac running Linux the applesmc and macsmc drivers label their inputs
+// Where the system management controller has a Linux driver (applesmc,
+// macsmc), the driver labels its inputs
 // with the controller's own four-character keys; those are kept as keys.
 //
 // A reading is plausible when it lies strictly between −40 °C and 200 °C;

@@ -36,7 +36,7 @@ TEST(AdaptiveGridLayout, ColumnsFromTheWidth) {
     double width;
     Columns columns;
   };
-  // The dashboard's specification: at least 430, at most 680, 16 apart.
+  // The dashboard's grid: columns of at least 430, at most 680, 16 apart.
   for (const Case& c : {Case{680, {1, 680}}, Case{800, {1, 680}}, Case{875, {1, 680}}, Case{876, {2, 430}},
                         Case{1240, {2, 612}}, Case{1322, {3, 430}}, Case{400, {1, 400}}}) {
     EXPECT_EQ(AdaptiveGridLayout::columnsFor(c.width, 430, 680, 16), c.columns) << c.width;
