@@ -56,7 +56,7 @@ inline void fillEverySection(FakeReaders& f, int round = 0) {
                                         .operatingSystem = "Example Linux 12",
                                         .kernelVersion = "6.1.0-18-amd64",
                                         .architecture = "x86_64",
-                                        .uptimeSeconds = 273'840 + round,
+                                        .uptimeSeconds = 273'840.0 + round,
                                         .thermalState = model::thermal_state::nominal,
                                         .lowPowerModeEnabled = false};
 

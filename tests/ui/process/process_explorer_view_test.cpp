@@ -76,7 +76,9 @@ TEST_F(ExplorerTest, TheFilterAppliesOnly150msAfterTheLastKeystroke) {
     QTest::keyClicks(field, QString::fromUtf8(key));
     sinceLastKey.start();
     QTest::qWait(60);  // faster than the debounce: nothing applies in between
-    if (sinceLastKey.elapsed() < 140) EXPECT_EQ(shownPids(), unfiltered);
+    if (sinceLastKey.elapsed() < 140) {
+      EXPECT_EQ(shownPids(), unfiltered);
+    }
   }
   EXPECT_EQ(field->text(), QStringLiteral("bro"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->filter().debouncedQuery() == "bro"; }, 2000));
