@@ -90,8 +90,7 @@ sampling::SamplerReaders makeLinuxReaders(const ReaderEnvironment& environment) 
   };
   readers.resetNetwork = [network] { network->resetBaselines(); };
 
-  auto processes = std::make_shared<providers::ProcessReader>(linuxProcessServices(root, environment.clock),
-                                                              providers::Sysctl(*kernelParameters));
+  auto processes = makeLinuxProcessReader(root, environment.clock);
   readers.processes = [processes] { return processes->read(); };
   readers.resetProcesses = [processes] { processes->resetDeltas(); };
 
